@@ -1,0 +1,13 @@
+# How each library is found; see the project's dependency notes for why each is done this way.
+find_package(PkgConfig REQUIRED)
+find_package(glm REQUIRED CONFIG)
+find_package(spdlog REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CLI11 REQUIRED)
+if(HB_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(HB_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
