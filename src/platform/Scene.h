@@ -1,0 +1,110 @@
+#pragma once
+// The objects of one loaded scene, in creation order, and the per-phase walks over their
+// components. Changes made during a walk are safe: new components join the next frame,
+// destruction waits for the end of the frame.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    // A template scene holds prefab templates: its objects never run lifecycle hooks.
+    explicit Scene(std::string name = "Untitled", int buildIndex = -1, bool isTemplate = false);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return _name; }
+    int buildIndex() const { return _buildIndex; }
+    bool isTemplate() const { return _isTemplate; }
+    // Whether hooks run. A scene being built from data is not live until its objects are
+    // all in place, so that Awake sees every designer field set.
+    bool isLive() const { return _live && _suspend == 0; }
+    void SetLive();
+
+    GameObject* CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+
+    // Scene settings read from data (navigation agent size and the like).
+    float Setting(const std::string& key, float defaultValue) const;
+    void SetSetting(const std::string& key, float value) { _settings[key] = value; }
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : _components)
+            if (c && (includeInactive || c->gameObject().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : _components)
+            if (c && (includeInactive || c->gameObject().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    GameObject* FindObjectByName(std::string_view name) const;
+    std::vector<GameObject*> rootObjects() const;
+    // Every live object in creation order.
+    std::vector<GameObject*> objects() const;
+    std::size_t objectCount() const;
+
+    // Deferred destruction, applied at the end of the frame.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+
+    // Suspends hooks while a hierarchy is assembled (instantiation); on leaving, the new
+    // root is activated in one pass.
+    class BuildScope {
+    public:
+        explicit BuildScope(Scene& s) : _s(s) { ++_s._suspend; }
+        ~BuildScope() { --_s._suspend; }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Scene& _s;
+    };
+    void ActivateHierarchy(GameObject& root);
+
+    // Frame phases, called by the world in order.
+    void RunFixedUpdate();
+    void RunStart();
+    void RunUpdate();
+    void RunLateUpdate();
+    void ProcessDestroyQueue();
+    // Destroys every object now (scene unload), with OnDisable and OnDestroy.
+    void DestroyAll();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Register(Component* c) { _components.push_back(c); }
+    void QueueStart(Component* c) { _startQueue.push_back(c); }
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* c);
+    void Compact();
+    bool IsGone(Object* o) const;
+
+    std::string _name;
+    int _buildIndex;
+    bool _isTemplate;
+    bool _live = false;
+    int _suspend = 0;
+    std::uint64_t _nextId = 1;
+    std::map<std::string, float> _settings;
+    std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; null when destroyed
+    std::vector<Component*> _components;                // creation order; null when destroyed
+    std::vector<Component*> _startQueue;
+    std::vector<std::unique_ptr<Component>> _componentGraveyard;
+    std::vector<Object*> _destroyQueue;
+    bool _needsCompact = false;
+};
+
+}  // namespace engine
