@@ -4,11 +4,9 @@
 
 #include <climits>
 #include <ctime>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <variant>
 
 #include "platform/DataPaths.h"
 #include "platform/Log.h"
@@ -94,7 +92,12 @@ private:
     sqlite3_stmt* _stmt;
 };
 
-using StoredValue = std::variant<long long, std::string>;
+// What one key holds; kind is SQLITE_INTEGER, SQLITE_TEXT, or SQLITE_NULL when absent.
+struct StoredValue {
+    int kind = SQLITE_NULL;
+    long long number = 0;
+    std::string text;
+};
 
 }  // namespace
 
@@ -229,26 +232,24 @@ struct Preferences::Impl {
         return target;
     }
 
-    std::optional<StoredValue> Read(std::string_view key) const {
+    StoredValue Read(std::string_view key) const {
+        StoredValue value;
         StatementUse stmt(select.Get());
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) return std::nullopt;
+        if (rc == SQLITE_DONE) return value;
         if (rc != SQLITE_ROW) {
             Log::Errorf("Could not read '{}' from the preference store '{}': {}", key,
                         PathText(file), Message());
-            return std::nullopt;
+            return value;
         }
-        switch (sqlite3_column_type(stmt, 0)) {
-            case SQLITE_INTEGER:
-                return StoredValue(static_cast<long long>(sqlite3_column_int64(stmt, 0)));
-            case SQLITE_TEXT: {
-                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-                return StoredValue(std::string(text, sqlite3_column_bytes(stmt, 0)));
-            }
-            default:
-                return std::nullopt;
+        value.kind = sqlite3_column_type(stmt, 0);
+        if (value.kind == SQLITE_INTEGER) value.number = sqlite3_column_int64(stmt, 0);
+        if (value.kind == SQLITE_TEXT) {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            value.text.assign(text, sqlite3_column_bytes(stmt, 0));
         }
+        return value;
     }
 
     void Run(sqlite3_stmt* stmt, std::string_view key, const char* what) {
@@ -304,23 +305,20 @@ Preferences::Preferences(std::filesystem::path dbFile) : _impl(std::make_unique<
 Preferences::~Preferences() = default;
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
-    std::optional<StoredValue> value = _impl->Read(key);
-    if (!value) return defaultValue;
-    const long long* number = std::get_if<long long>(&*value);
+    StoredValue value = _impl->Read(key);
     // Only this class writes here, and it writes 32-bit values; anything wider was not ours.
-    if (number == nullptr || *number < INT_MIN || *number > INT_MAX) return defaultValue;
-    return static_cast<int>(*number);
+    if (value.kind != SQLITE_INTEGER || value.number < INT_MIN || value.number > INT_MAX)
+        return defaultValue;
+    return static_cast<int>(value.number);
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
-    std::optional<StoredValue> value = _impl->Read(key);
-    if (!value) return std::string(defaultValue);
-    const std::string* text = std::get_if<std::string>(&*value);
-    return text != nullptr ? *text : std::string(defaultValue);
+    StoredValue value = _impl->Read(key);
+    return value.kind == SQLITE_TEXT ? std::move(value.text) : std::string(defaultValue);
 }
 
 bool Preferences::HasKey(std::string_view key) const {
-    return _impl->Read(key).has_value();
+    return _impl->Read(key).kind != SQLITE_NULL;
 }
 
 void Preferences::SetInt(std::string_view key, int value) {
