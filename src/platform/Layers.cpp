@@ -9,9 +9,7 @@ LayerTable& LayerTable::Get() {
     return table;
 }
 
-LayerTable::LayerTable() {
-    ResetToDefaults();
-}
+LayerTable::LayerTable() { ResetToDefaults(); }
 
 void LayerTable::ResetToDefaults() {
     for (int i = 0; i < kLayerCount; ++i) {
@@ -38,8 +36,7 @@ void LayerTable::SetName(int layer, std::string name) {
 }
 
 void LayerTable::SetCollides(int a, int b, bool collide) {
-    assert(a >= 0 && a < kLayerCount && b >= 0 && b < kLayerCount &&
-           "layer numbers run from 0 to 31");
+    assert(a >= 0 && a < kLayerCount && b >= 0 && b < kLayerCount && "layer numbers run from 0 to 31");
     if (collide) {
         _collides[a] |= 1u << b;
         _collides[b] |= 1u << a;
