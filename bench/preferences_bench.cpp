@@ -1,0 +1,65 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/Preferences.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kKeys[] = {"Bandages", "Bottle", "Gold",     "Lamp", "Cup",
+                             "Silver",   "Rifle",  "Railgun",  "Bat",  "BonusGun",
+                             "Minigun",  "Rocket", "Crossbow", "Tesla"};
+
+class ScratchStore {
+public:
+    ScratchStore()
+        : _dir(fs::temp_directory_path() / ("hivebreak-bench-" + std::to_string(getpid()))) {
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+    }
+    ~ScratchStore() { fs::remove_all(_dir); }
+    fs::path File() const { return _dir / "preferences.db"; }
+
+private:
+    fs::path _dir;
+};
+
+// What a won level or a shop purchase costs: every inventory key in one transaction.
+void BM_FourteenKeyBatch(benchmark::State& state) {
+    ScratchStore scratch;
+    engine::Preferences store(scratch.File());
+    int value = 0;
+    for (auto _ : state) {
+        ++value;
+        store.Batch([&] {
+            for (const char* key : kKeys) store.SetInt(key, value);
+        });
+    }
+}
+BENCHMARK(BM_FourteenKeyBatch)->Unit(benchmark::kMicrosecond);
+
+void BM_SingleWrite(benchmark::State& state) {
+    ScratchStore scratch;
+    engine::Preferences store(scratch.File());
+    int value = 0;
+    for (auto _ : state) store.SetInt("ID00000003", ++value);
+}
+BENCHMARK(BM_SingleWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_FourteenKeyLoad(benchmark::State& state) {
+    ScratchStore scratch;
+    engine::Preferences store(scratch.File());
+    for (const char* key : kKeys) store.SetInt(key, 1);
+    for (auto _ : state) {
+        int sum = 0;
+        for (const char* key : kKeys) sum += store.GetInt(key);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_FourteenKeyLoad)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

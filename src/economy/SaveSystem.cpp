@@ -1,0 +1,26 @@
+#include "economy/SaveSystem.h"
+
+#include "economy/Inventory.h"
+#include "platform/Preferences.h"
+
+namespace game {
+
+void SaveSystem::SaveAll(int currentLevelIndex, int levelLoopNumber) {
+    engine::Preferences& store = engine::Preferences::Current();
+    if (!Inventory::Initialized()) {
+        // The level keys are written before the inventory is checked, so a scene that forgot
+        // to initialise still records the progress before failing.
+        store.Batch([&] {
+            store.SetInt(CurrentLevelIndex, currentLevelIndex);
+            store.SetInt(LevelLoopNumber, levelLoopNumber);
+        });
+        throw InventoryNotInitializedError();
+    }
+    store.Batch([&] {
+        store.SetInt(CurrentLevelIndex, currentLevelIndex);
+        store.SetInt(LevelLoopNumber, levelLoopNumber);
+        Inventory::SaveAllValues();
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// The folder that holds everything the game writes: saves, logs, analytics.
+#include <filesystem>
+
+namespace engine {
+
+// Overrides the data folder (the --data-dir option and tests use this). An empty path returns
+// to the default folder. A relative path is taken relative to the current working directory at
+// the time of the call.
+void SetDataDir(std::filesystem::path dir);
+
+// The data folder, created on first use: the folder set by SetDataDir, else
+// $XDG_DATA_HOME/hivebreak when XDG_DATA_HOME is an absolute path, else
+// $HOME/.local/share/hivebreak. Throws std::runtime_error naming the folder when it cannot be
+// created, or when neither variable gives a usable location.
+std::filesystem::path DataDir();
+
+}  // namespace engine
