@@ -12,7 +12,8 @@ engine::Vector3 WorldToNormalizedViewportPoint(const engine::CameraProjection& c
     if (camera.orthographic) {
         viewport.z = (z - nearPlane) * 2.0f / (farPlane - nearPlane) - 1.0f;
     } else {
-        viewport.z = (farPlane + nearPlane) / (farPlane - nearPlane) + (1.0f / z) * (-2.0f * farPlane * nearPlane / (farPlane - nearPlane));
+        viewport.z = (farPlane + nearPlane) / (farPlane - nearPlane) +
+                     (1.0f / z) * (-2.0f * farPlane * nearPlane / (farPlane - nearPlane));
     }
     return viewport;
 }
@@ -25,7 +26,8 @@ engine::Vector3 NormalizedViewportToWorldPoint(const engine::CameraProjection& c
     if (camera.orthographic) {
         z = nearPlane + (n + 1.0f) * (farPlane - nearPlane) * 0.5f;
     } else {
-        z = (-2.0f * farPlane * nearPlane / (farPlane - nearPlane)) / (n - (farPlane + nearPlane) / (farPlane - nearPlane));
+        z = (-2.0f * farPlane * nearPlane / (farPlane - nearPlane)) /
+            (n - (farPlane + nearPlane) / (farPlane - nearPlane));
     }
     return camera.ViewportToWorldPoint({point.x, point.y, z});
 }

@@ -2,6 +2,8 @@
 
 namespace game {
 
-engine::Vector3 ExcludeY(const engine::Vector3& vector) { return {vector.x, 0.0f, vector.z}; }
+engine::Vector3 ExcludeY(const engine::Vector3& vector) {
+    return {vector.x, 0.0f, vector.z};
+}
 
 }  // namespace game

@@ -18,11 +18,17 @@ int Clamp(int value, int min, int max) {
     return value;
 }
 
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;
@@ -31,7 +37,7 @@ float InverseLerp(float a, float b, float value) {
 
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
-    return current + std::copysign(maxDelta, target - current);
+    return current + (target > current ? maxDelta : -maxDelta);
 }
 
 float Repeat(float t, float length) {
@@ -86,9 +92,12 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     velocity = (velocity - omega * temp) * decay;
     float output = target + (change + temp) * decay;
 
-    if ((originalTarget - current > 0.0f) == (output > originalTarget)) {
-        output = originalTarget;
-        velocity = (output - originalTarget) / deltaTime;
+    // Passing the target, or leaving it once there with speed left over, would overshoot:
+    // stop on it instead.
+    float before = originalTarget - current, after = originalTarget - output;
+    if (before == 0.0f || (before > 0.0f) != (after >= 0.0f)) {
+        velocity = 0.0f;
+        return originalTarget;
     }
     return output;
 }
@@ -96,7 +105,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
     Vector3 toTarget = target - current;
     float squared = glm::dot(toTarget, toTarget);
-    if (squared == 0.0f || (maxDistanceDelta >= 0.0f && squared <= maxDistanceDelta * maxDistanceDelta))
+    if (squared == 0.0f ||
+        (maxDistanceDelta >= 0.0f && squared <= maxDistanceDelta * maxDistanceDelta))
         return target;
     return current + toTarget / std::sqrt(squared) * maxDistanceDelta;
 }

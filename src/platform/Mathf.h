@@ -77,7 +77,9 @@ float Angle(const Quaternion& a, const Quaternion& b);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 // The rotation for Euler angles in degrees: roll z, then pitch x, then yaw y.
 Quaternion Euler(float x, float y, float z);
-inline Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+inline Quaternion Euler(const Vector3& degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 // Euler angles of q, each in 0..360. Where pitch is +-90 degrees the roll is folded into the yaw
 // and reported as 0.
 Vector3 EulerAngles(const Quaternion& q);

@@ -21,7 +21,9 @@ constexpr RandomState StateFromSeed(std::uint64_t seed) {
     return state;
 }
 
-constexpr std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+constexpr std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 constinit RandomState g_state = StateFromSeed(Random::DefaultSeed);
 
@@ -38,7 +40,9 @@ std::uint64_t Next() {
     return result;
 }
 
-std::uint32_t Next32() { return static_cast<std::uint32_t>(Next() >> 32); }
+std::uint32_t Next32() {
+    return static_cast<std::uint32_t>(Next() >> 32);
+}
 
 // A uniform integer in [0, range) with no modulo bias (Lemire's multiply and reject).
 std::uint32_t Bounded(std::uint32_t range) {
@@ -57,13 +61,19 @@ std::uint32_t Bounded(std::uint32_t range) {
 constexpr std::uint32_t kValueSteps = 1u << 24;
 
 // A uniform float in [-1, 1], both ends included; exact in float.
-float Signed() { return Random::Value() * 2.0f - 1.0f; }
+float Signed() {
+    return Random::Value() * 2.0f - 1.0f;
+}
 
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) { g_state = StateFromSeed(seed); }
+void Random::InitState(std::uint64_t seed) {
+    g_state = StateFromSeed(seed);
+}
 
-RandomState Random::State() { return g_state; }
+RandomState Random::State() {
+    return g_state;
+}
 
 void Random::SetState(const RandomState& state) {
     // An all-zero state would only ever produce zeros; treat it as a fresh default seed.
