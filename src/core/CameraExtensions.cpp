@@ -2,7 +2,7 @@
 
 #include "platform/CameraProjection.h"
 
-namespace game {
+namespace game::CameraExtensions {
 
 engine::Vector3 WorldToNormalizedViewportPoint(const engine::CameraProjection& camera,
                                                const engine::Vector3& point) {
@@ -32,4 +32,4 @@ engine::Vector3 NormalizedViewportToWorldPoint(const engine::CameraProjection& c
     return camera.ViewportToWorldPoint({point.x, point.y, z});
 }
 
-}  // namespace game
+}  // namespace game::CameraExtensions

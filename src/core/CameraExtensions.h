@@ -7,7 +7,7 @@ namespace engine {
 class CameraProjection;
 }
 
-namespace game {
+namespace game::CameraExtensions {
 
 // Viewport x and y, and the point's normalised depth. A point in the camera's own plane has
 // an infinite perspective depth.
@@ -17,4 +17,4 @@ engine::Vector3 WorldToNormalizedViewportPoint(const engine::CameraProjection& c
 engine::Vector3 NormalizedViewportToWorldPoint(const engine::CameraProjection& camera,
                                                const engine::Vector3& point);
 
-}  // namespace game
+}  // namespace game::CameraExtensions

@@ -1,9 +1,9 @@
 #include "core/Vector3Extension.h"
 
-namespace game {
+namespace game::Vector3Extension {
 
 engine::Vector3 ExcludeY(const engine::Vector3& vector) {
     return {vector.x, 0.0f, vector.z};
 }
 
-}  // namespace game
+}  // namespace game::Vector3Extension

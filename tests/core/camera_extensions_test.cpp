@@ -34,7 +34,7 @@ TEST(CameraExtensions, NearAndFarPlanesMapToMinusOneAndOne) {
         for (auto [distance, depth] :
              {std::pair{camera.nearClipPlane, -1.0f}, std::pair{camera.farClipPlane, 1.0f}}) {
             Vector3 world = camera.ViewportToWorldPoint({0.3f, 0.7f, distance});
-            Vector3 normalized = game::WorldToNormalizedViewportPoint(camera, world);
+            Vector3 normalized = game::CameraExtensions::WorldToNormalizedViewportPoint(camera, world);
             EXPECT_NEAR(normalized.x, 0.3f, 1e-4f) << name;
             EXPECT_NEAR(normalized.y, 0.7f, 1e-4f) << name;
             EXPECT_NEAR(normalized.z, depth, 1e-4f) << name << " at " << distance;
@@ -48,7 +48,7 @@ TEST(CameraExtensions, NormalizedDepthIsTheClipSpaceDepth) {
         for (float distance : {1.0f, 3.0f, 10.0f, 60.0f}) {
             Vector3 world = camera.ViewportToWorldPoint({0.2f, 0.4f, distance});
             Vector4 clip = viewProjection * Vector4(world, 1);
-            EXPECT_NEAR(game::WorldToNormalizedViewportPoint(camera, world).z, clip.z / clip.w,
+            EXPECT_NEAR(game::CameraExtensions::WorldToNormalizedViewportPoint(camera, world).z, clip.z / clip.w,
                         1e-4f)
                 << name << " at " << distance;
         }
@@ -60,14 +60,14 @@ TEST(CameraExtensions, TheTwoConversionsAreInverses) {
         for (Vector3 world : {camera.ViewportToWorldPoint({0.5f, 0.5f, 5}),
                               camera.ViewportToWorldPoint({0.1f, 0.9f, 30}),
                               camera.ViewportToWorldPoint({1.2f, -0.1f, 100})}) {
-            Vector3 back = game::NormalizedViewportToWorldPoint(
-                camera, game::WorldToNormalizedViewportPoint(camera, world));
+            Vector3 back = game::CameraExtensions::NormalizedViewportToWorldPoint(
+                camera, game::CameraExtensions::WorldToNormalizedViewportPoint(camera, world));
             EXPECT_NEAR(glm::distance(back, world), 0.0f, 2e-2f) << name;
         }
         for (Vector3 normalized :
              {Vector3(0.5f, 0.5f, -1), Vector3(0.2f, 0.6f, 0.5f), Vector3(0.9f, 0.1f, 0.999f)}) {
-            Vector3 back = game::WorldToNormalizedViewportPoint(
-                camera, game::NormalizedViewportToWorldPoint(camera, normalized));
+            Vector3 back = game::CameraExtensions::WorldToNormalizedViewportPoint(
+                camera, game::CameraExtensions::NormalizedViewportToWorldPoint(camera, normalized));
             EXPECT_NEAR(back.x, normalized.x, 1e-4f) << name;
             EXPECT_NEAR(back.y, normalized.y, 1e-4f) << name;
             EXPECT_NEAR(back.z, normalized.z, 1e-4f) << name;
