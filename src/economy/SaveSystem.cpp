@@ -1,6 +1,8 @@
 #include "economy/SaveSystem.h"
 
 #include "economy/Inventory.h"
+#include "level/LevelManager.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 
 namespace game {
@@ -21,6 +23,15 @@ void SaveSystem::SaveAll(int currentLevelIndex, int levelLoopNumber) {
         store.SetInt(LevelLoopNumber, levelLoopNumber);
         Inventory::SaveAllValues();
     });
+}
+
+void SaveSystem::SaveAll() {
+    int loop = 0;
+    if (LevelManager::Instance)
+        loop = LevelManager::Instance->LevelLoopNumber();
+    else
+        engine::Log::Warning("SaveAll without a level manager in the scene: loop number saved as 0.");
+    SaveAll(LevelManager::CurrentLevelIndex, loop);
 }
 
 }  // namespace game

@@ -22,6 +22,8 @@ public:
     // not initialised, the two level keys are still committed, then
     // InventoryNotInitializedError is raised.
     static void SaveAll(int currentLevelIndex, int levelLoopNumber);
+    // The same with the level manager's CurrentLevelIndex and the current manager's loop count.
+    static void SaveAll();
 };
 
 }  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// The state of one attempt at a level: the flags that gate input, AI and damage everywhere,
+// the counters the level's progress is derived from, the playing-time stopwatch, and the
+// process-wide index of the level to play. Every level scene holds exactly one.
+#include "core/StopWatch.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Reflection.h"
+
+namespace game {
+
+class LevelManager : public engine::Component {
+    HB_REFLECT(LevelManager, engine::Component)
+public:
+    static inline LevelManager* Instance = nullptr;
+    // Scene index of the level to play; outlives the scene.
+    static inline int CurrentLevelIndex = 0;
+
+    engine::Event<> OnLevelStarted;
+    engine::Event<bool> OnLevelFinished;
+
+    bool LevelStarted() const { return _levelStarted; }
+    bool LevelFinished() const { return _levelFinished; }
+
+    // Sums of the points already killed, despite the names.
+    int EnemiesLeft() const { return _gainedScore; }
+    int TargetsLeft() const { return _targetsLeft; }
+    int EnemiesCount() const { return _enemyCount; }
+    bool TargetComplated() const { return _targetsLeft >= _targetsCount; }
+    // The killed fraction of all points, 0..1 (0 in a level without points).
+    float LevelProgress() const;
+    int LevelLoopNumber() const { return _levelLoopNumber; }
+    int NextLevelIndex() const { return _nextLevelIndex; }
+    float PlayingTime() const { return _finishTimer.Time(); }
+
+    void RestartLevel();
+    void LoadNextLevel();
+    void SaveAll();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    friend struct LevelManagerAccess;  // the census and the end of the level work on this state
+
+    bool _levelStarted = false;
+    bool _levelFinished = false;
+    int _nextLevelIndex = 1;
+    int _enemyCount = 0;
+    int _gainedScore = 0;
+    int _targetsCount = 0;
+    int _targetsLeft = 0;
+    StopWatch _finishTimer{0, false};
+    int _levelLoopNumber = 0;
+    int _startSilverCount = 0;
+};
+
+// Write access to the manager's counters and flags for the level flow (start, census,
+// victory and defeat) and for tests.
+struct LevelManagerAccess {
+    static void SetCounts(LevelManager& m, int enemyCount, int gainedScore, int targetsCount,
+                          int targetsLeft) {
+        m._enemyCount = enemyCount;
+        m._gainedScore = gainedScore;
+        m._targetsCount = targetsCount;
+        m._targetsLeft = targetsLeft;
+    }
+    static StopWatch& FinishTimer(LevelManager& m) { return m._finishTimer; }
+    static void SetStarted(LevelManager& m) { m._levelStarted = true; }
+    static void SetFinished(LevelManager& m) { m._levelFinished = true; }
+    static void SetLoopNumber(LevelManager& m, int n) { m._levelLoopNumber = n; }
+};
+
+}  // namespace game
