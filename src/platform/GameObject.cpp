@@ -51,9 +51,10 @@ void GameObject::RefreshActiveInHierarchy() {
                 c->Deactivate();
         }
     }
-    std::vector<Transform*> children = _transform.children();
-    for (Transform* c : children)
-        if (c->parent() == &_transform) c->gameObject().RefreshActiveInHierarchy();
+    // By index, without a copy: activation must not allocate (pooled objects flip often).
+    // Hooks that reparent children only shorten or reorder the walk.
+    for (std::size_t i = 0; i < _transform._children.size(); ++i)
+        _transform._children[i]->gameObject().RefreshActiveInHierarchy();
 }
 
 }  // namespace engine

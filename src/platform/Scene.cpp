@@ -38,9 +38,8 @@ void Scene::ActivateHierarchy(GameObject& root) {
         if (!root.activeInHierarchy()) return;
         root._components[i]->Activate();
     }
-    std::vector<Transform*> children = root.transform().children();
-    for (Transform* c : children)
-        if (c->parent() == &root.transform()) ActivateHierarchy(c->gameObject());
+    auto& children = root.transform()._children;
+    for (std::size_t i = 0; i < children.size(); ++i) ActivateHierarchy(children[i]->gameObject());
 }
 
 float Scene::Setting(const std::string& key, float defaultValue) const {
