@@ -1,0 +1,69 @@
+#include "entities/EntityStats.h"
+
+#include "core/GameConstants.h"
+#include "platform/GameObject.h"
+#include "platform/ReflectionBuilder.h"
+
+namespace game {
+
+HB_REGISTER(EntityStats)
+
+void EntityStats::Reflect(engine::Reflector<EntityStats>& r) {
+    r.Field("_type", &EntityStats::_type)
+        .Field("_objectType", &EntityStats::_objectType)
+        .Field("_maxHealth", &EntityStats::_maxHealth)
+        .Field("_disableTime", &EntityStats::_disableTime);
+    r.Method("InstaDeath", &EntityStats::InstaDeath);
+    r.Method("ResetHealth", &EntityStats::ResetHealth);
+    r.Method("Heal", &EntityStats::Heal);
+}
+
+void EntityStats::Awake() { _currentHealth = _maxHealth; }
+
+void EntityStats::TakeDamage(float damage) {
+    if (IsDead()) return;
+    _currentHealth -= damage;
+    OnDamageTaken.Raise();
+    if (damage >= _maxHealth) OnCritDamageTaken.Raise();
+    if (_currentHealth <= 0) Die();
+}
+
+void EntityStats::Die() {
+    OnDied.Raise();
+    OnDiedCB.Raise(this);
+    _deathRoutine = StartCoroutine(DeathRoutine(_disableTime));
+}
+
+engine::Routine EntityStats::DeathRoutine(float delay) {
+    co_await engine::WaitSeconds(delay);
+    gameObject().SetActive(false);
+}
+
+void EntityStats::Heal(float amount) {
+    if (IsDead()) return;
+    float h = _currentHealth + amount;
+    _currentHealth = h < 0 ? 0 : (h > _maxHealth ? _maxHealth : h);
+    OnHealed.Raise();
+}
+
+void EntityStats::ResetHealth() {
+    _currentHealth = _maxHealth;
+    OnHealthReseted.Raise();
+    if (_deathRoutine) {
+        StopCoroutine(_deathRoutine);
+        _deathRoutine = {};
+    }
+}
+
+void EntityStats::BecomeMonster() {
+    if (_deathRoutine) {
+        StopCoroutine(_deathRoutine);
+        _deathRoutine = {};
+    }
+    _currentHealth = _maxHealth = 75;
+    _type = EntityType::Enemy;
+    gameObject().SetLayer(GameConstants::EnemyLayerIndex);
+    OnBecameMonster.Raise();
+}
+
+}  // namespace game
