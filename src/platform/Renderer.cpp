@@ -1,0 +1,67 @@
+#include "platform/Renderer.h"
+
+#include <glm/gtc/matrix_access.hpp>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/ReflectionBuilder.h"
+#include "platform/World.h"
+
+namespace engine {
+
+HB_REGISTER(Renderer)
+HB_REGISTER(PrimitiveRenderer)
+
+void Renderer::Reflect(Reflector<Renderer>& r) { r.Field("color", &Renderer::color); }
+
+void PrimitiveRenderer::Reflect(Reflector<PrimitiveRenderer>& r) {
+    r.Field("shape", &PrimitiveRenderer::shape)
+        .Field("size", &PrimitiveRenderer::size)
+        .Field("radius", &PrimitiveRenderer::radius)
+        .Field("height", &PrimitiveRenderer::height)
+        .Field("offset", &PrimitiveRenderer::offset);
+}
+
+bool FrustumContains(const Matrix4& m, const Bounds& box) {
+    // Planes from the rows of the matrix (clip space -w <= x, y, z <= w).
+    Vector4 rows[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
+    Vector4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                         rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    for (const Vector4& p : planes) {
+        Vector3 n(p);
+        float r = glm::dot(box.extents, glm::abs(n));
+        if (glm::dot(n, box.center) + p.w + r < 0) return false;
+    }
+    return true;
+}
+
+bool Renderer::IsVisibleFrom(const Camera& camera) const {
+    CameraProjection p = camera.Projection();
+    return FrustumContains(p.ProjectionMatrix() * p.ViewMatrix(), bounds());
+}
+
+bool Renderer::isVisible() const {
+    if (!isActiveAndEnabled()) return false;
+    World* world = World::Current();
+    if (!world) return false;
+    for (Camera* c : world->scene().FindObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled() && IsVisibleFrom(*c)) return true;
+    return false;
+}
+
+Vector3 PrimitiveRenderer::LocalSize() const {
+    switch (shape) {
+        case PrimitiveShape::Box: return size;
+        case PrimitiveShape::Sphere: return Vector3(radius * 2);
+        case PrimitiveShape::Capsule:
+        case PrimitiveShape::Cylinder: return Vector3(radius * 2, height, radius * 2);
+    }
+    return size;
+}
+
+Bounds PrimitiveRenderer::bounds() const {
+    Bounds local{offset, LocalSize() * 0.5f};
+    return Bounds::Transformed(local, transform().localToWorldMatrix());
+}
+
+}  // namespace engine
