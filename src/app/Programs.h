@@ -4,11 +4,18 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class World;
+}
+
 namespace hb {
 
 struct Options {
     bool headless = false;
     bool validate = false;
+    bool view = false;           // open a window on the scene
+    std::string screenshot;      // render off screen after the frames and write this PNG
+    std::string follow;          // name of the object the view camera follows
     int scene = 0;
     int frames = 600;
     std::optional<std::uint64_t> seed;
@@ -20,5 +27,9 @@ struct Options {
 // Exit statuses: 0 done, 1 the content could not be loaded, 2 a usage error.
 int RunHeadless(const Options& options);
 int RunValidate(const Options& options);
+
+// The window modes get a world whose scene is already loaded.
+int RunView(engine::World& world, const Options& options);
+int RunScreenshot(engine::World& world, const Options& options);
 
 }  // namespace hb
