@@ -1,0 +1,25 @@
+#include "level/WaypointMover.h"
+
+#include "platform/Mathf.h"
+#include "platform/ReflectionBuilder.h"
+#include "platform/Time.h"
+
+namespace game {
+
+HB_REGISTER(WaypointMover)
+
+void WaypointMover::Reflect(engine::Reflector<WaypointMover>& r) {
+    r.Field("_points", &WaypointMover::_points).Field("_speed", &WaypointMover::_speed);
+}
+
+void WaypointMover::Update() {
+    if (_points.empty()) return;
+    if (_next >= _points.size()) _next = 0;
+    engine::Vector3 p = transform().position();
+    engine::Vector3 to = _points[_next];
+    engine::Vector3 moved = engine::Mathf::MoveTowards(p, to, _speed * engine::Time::deltaTime());
+    transform().SetPosition(moved);
+    if (engine::ApproximatelyEqual(moved, to)) _next = (_next + 1) % _points.size();
+}
+
+}  // namespace game
