@@ -11,3 +11,14 @@ endif()
 if(HB_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Recast/Detour ships neither a CMake package nor a pkg-config file: find the headers and
+# each library by hand and wrap them as imported targets.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourCrowd DetourTileCache DebugUtils)
+  find_library(RECAST_${lib}_LIBRARY NAMES ${lib} REQUIRED)
+  add_library(Recast::${lib} UNKNOWN IMPORTED)
+  set_target_properties(Recast::${lib} PROPERTIES
+    IMPORTED_LOCATION "${RECAST_${lib}_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}")
+endforeach()

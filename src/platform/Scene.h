@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class NavMesh;
+
 class Scene {
 public:
     // A template scene holds prefab templates: its objects never run lifecycle hooks.
@@ -33,6 +35,10 @@ public:
     // Scene settings read from data (navigation agent size and the like).
     float Setting(const std::string& key, float defaultValue) const;
     void SetSetting(const std::string& key, float value) { _settings[key] = value; }
+
+    // The navigation mesh baked for this scene, if any; it goes away with the scene.
+    NavMesh* navMesh() const { return _navMesh.get(); }
+    void SetNavMesh(std::shared_ptr<NavMesh> mesh) { _navMesh = std::move(mesh); }
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -99,6 +105,7 @@ private:
     int _suspend = 0;
     std::uint64_t _nextId = 1;
     std::map<std::string, float> _settings;
+    std::shared_ptr<NavMesh> _navMesh;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; null when destroyed
     std::vector<Component*> _components;                // creation order; null when destroyed
     std::vector<Component*> _startQueue;
