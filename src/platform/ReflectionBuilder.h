@@ -36,6 +36,15 @@ template <class T>
 struct IsReflectedStruct<T, std::void_t<decltype(&T::Reflect), typename T::ReflectBase>>
     : std::bool_constant<std::is_same_v<typename T::ReflectBase, void>> {};
 
+template <class... A>
+struct FirstArg {
+    using type = void;
+};
+template <class A0>
+struct FirstArg<A0> {
+    using type = std::remove_cvref_t<A0>;
+};
+
 template <class E>
 const EnumInfo& EnumInfoOf() {
     static const EnumInfo info = [] {
@@ -130,7 +139,7 @@ constexpr ArgKind ArgKindOf() {
     if constexpr (sizeof...(A) == 0) {
         return ArgKind::None;
     } else {
-        using P = std::remove_cvref_t<A...>;
+        using P = typename FirstArg<A...>::type;
         if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
         else if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
         else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
@@ -171,7 +180,7 @@ public:
                 (void)arg;
                 (self->*method)();
             } else {
-                using P = std::remove_cvref_t<A...>;
+                using P = typename detail::FirstArg<A...>::type;
                 if constexpr (std::is_same_v<P, std::string_view>)
                     (self->*method)(std::get<std::string>(arg));
                 else if constexpr (std::is_same_v<P, GameObject*>)

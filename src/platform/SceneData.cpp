@@ -274,15 +274,18 @@ public:
             else
                 Error({"", id, "", "name"}, "expected a string, got " + Show(*it));
         }
-        if (name.empty()) name = id;
-        s.object = name;
         s.objectId = id;
+        // An instance is named after its prefab (or its overrides); a "name" key is flagged.
         if (j.contains("prefab")) return BuildInstance(j, scene, parent, s);
 
-        CheckKeys(j, kObjectKeys, s, "an object");
+        if (name.empty()) name = id;
         if (name.empty()) name = defaultName;
+        s.object = name;
+        CheckKeys(j, kObjectKeys, s, "an object");
         if (name.empty()) {
-            Error(where, "an object needs a name or an id");
+            Error(where, where.object.empty() && where.objectId.empty()
+                             ? "an object needs a name or an id"
+                             : "a child object needs a name or an id");
             name = "GameObject";
         }
         GameObject* go = scene.CreateObject(name, parent);
@@ -495,8 +498,9 @@ private:
     }
 
     GameObject* BuildInstance(const json& j, Scene& scene, Transform* parent, Site s) {
-        CheckKeys(j, kInstanceKeys, s, "a prefab instance");
         const json& prefab = j["prefab"];
+        if (prefab.is_string()) s.object = prefab.get<std::string>();
+        CheckKeys(j, kInstanceKeys, s, "a prefab instance");
         GameObject* tmpl = nullptr;
         std::string prefabName;
         if (!prefab.is_string()) {
@@ -504,7 +508,6 @@ private:
                   "expected a prefab name, got " + Show(prefab));
         } else {
             prefabName = prefab.get<std::string>();
-            if (s.object.empty()) s.object = prefabName;
             tmpl = RequirePrefab(prefabName, s, true);
         }
         GameObject* go;
@@ -550,8 +553,8 @@ private:
                     if (!type) continue;
                     Component* c = FirstComponentOf(go, *type);
                     if (!c) {
-                        Error(cs, Describe(go, s.objectId) + " has no " + Quote(typeName) +
-                                      " component to override");
+                        Error(cs,
+                              "the object has no " + Quote(typeName) + " component to override");
                         continue;
                     }
                     QueueFields(cs, *type, type->fromComponent(c), fields);
@@ -566,7 +569,7 @@ private:
                     if (IsComment(path)) continue;
                     Transform* child = path.empty() ? nullptr : go.transform().Find(path);
                     if (!child) {
-                        Error(s, Describe(go, s.objectId) + " has no child " + Quote(path));
+                        Error(s, "the prefab instance has no child " + Quote(path));
                         continue;
                     }
                     Site cs;
