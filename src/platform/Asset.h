@@ -19,6 +19,7 @@ public:
 
 private:
     friend class AssetDatabase;
+    friend class ContentLibrary;  // the loader names what it builds
     std::string _assetPath;
     std::string _name;
 };
@@ -35,7 +36,8 @@ public:
     // Assets made in code (tests); the database owns them from then on.
     static const Asset* Add(std::string path, std::unique_ptr<Asset> asset);
     static const Asset* Find(std::string_view path);
-    // Forget everything (a test switching content folders).
+    // Forget everything (a test switching content folders). Prefab templates go too, since
+    // their fields may point at the assets.
     static void Clear();
 };
 

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "platform/Log.h"
+#include "platform/SceneData.h"
 #include "platform/Time.h"
 
 namespace engine {
@@ -111,7 +112,7 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name) {
 }
 
 std::unique_ptr<Scene> World::Build(int buildIndex) {
-    assert(_builder && "No scene builder set; the program or test must set one.");
+    if (!_builder) _builder = ContentSceneBuilder();
     return _builder(_buildList.at(buildIndex), buildIndex);
 }
 
