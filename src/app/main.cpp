@@ -1,1 +1,42 @@
-int main() { return 0; }
+// hivebreak: the game's single executable. See README.md for the modes and options.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "app/Programs.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Hivebreak: a third-person action shooter for touch screens."};
+    hb::Options o;
+    auto* headless = app.add_flag("--headless", o.headless,
+                                  "run without a window at a fixed 1/60 s frame");
+    auto* validate = app.add_flag("--validate", o.validate,
+                                  "check every scene, prefab and asset, then exit");
+    app.add_option("--scene", o.scene, "build index of the scene to load")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "frames to run in a headless run")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", o.seed, "seed of the random source");
+    app.add_option("--speed", o.speed, "time scale")->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", o.dataDir,
+                   "folder of the saves and logs (default $XDG_DATA_HOME/hivebreak or "
+                   "~/.local/share/hivebreak)");
+    app.add_option("--content", o.contentDir, "game data folder (default: the installed data/)")
+        ->check(CLI::ExistingDirectory);
+    headless->excludes(validate);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help
+        std::cerr << "hivebreak: " << e.what() << "\n\n" << app.help();
+        return 2;
+    }
+    if (!o.headless && !o.validate) {
+        std::cerr << "hivebreak: choose a mode: --headless or --validate (the window is not "
+                     "built yet)\n\n"
+                  << app.help();
+        return 2;
+    }
+    return o.validate ? hb::RunValidate(o) : hb::RunHeadless(o);
+}

@@ -1,0 +1,72 @@
+#include "app/Programs.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <exception>
+
+#include "platform/Content.h"
+#include "platform/DataError.h"
+#include "platform/DataPaths.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneData.h"
+#include "platform/SceneHash.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace hb {
+
+namespace {
+void ApplyCommon(const Options& o) {
+    if (!o.dataDir.empty()) engine::SetDataDir(o.dataDir);
+    if (!o.contentDir.empty()) engine::SetContentRoot(o.contentDir);
+}
+}  // namespace
+
+int RunHeadless(const Options& o) {
+    ApplyCommon(o);
+    engine::Random::InitState(o.seed.value_or(engine::Random::DefaultSeed));
+    engine::World world;
+    try {
+        world.SetBuildList(engine::LoadBuildList(engine::ContentRoot() / "scenes.json"));
+        if (o.scene >= static_cast<int>(world.buildList().size())) {
+            std::fprintf(stderr, "hivebreak: there is no scene %d; the build list has %zu\n",
+                         o.scene, world.buildList().size());
+            return 2;
+        }
+        world.LoadSceneNow(o.scene);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hivebreak: cannot load scene %d:\n%s\n", o.scene, e.what());
+        return 1;
+    }
+    engine::Time::SetTimeScale(o.speed);
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int i = 0; i < o.frames; ++i) world.Step(kFrame);
+    engine::Scene& scene = world.scene();
+    std::printf("scene %d '%s': %d frames, %.2f s game time, %zu objects, seed %" PRIu64
+                ", state %016" PRIx64 "\n",
+                scene.buildIndex(), scene.name().c_str(), o.frames, engine::Time::time(),
+                scene.objectCount(), o.seed.value_or(engine::Random::DefaultSeed),
+                engine::SceneHash(scene));
+    return 0;
+}
+
+int RunValidate(const Options& o) {
+    ApplyCommon(o);
+    std::vector<engine::DataError> errors;
+    try {
+        errors = engine::ValidateContent(engine::ContentRoot());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hivebreak: %s\n", e.what());
+        return 1;
+    }
+    for (auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    if (!errors.empty()) {
+        std::fprintf(stderr, "%zu error(s) in %s\n", errors.size(), engine::ContentRoot().c_str());
+        return 1;
+    }
+    std::printf("content in %s is valid\n", engine::ContentRoot().c_str());
+    return 0;
+}
+
+}  // namespace hb

@@ -1,0 +1,83 @@
+// The shipped program, run as a process: modes, exit statuses and the summary line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output;  // stdout and stderr together
+};
+
+Result RunProgram(const std::string& args) {
+    std::string cmd = std::string(HB_BINARY_PATH) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+std::filesystem::path TempDir(const std::string& name) {
+    auto d = std::filesystem::temp_directory_path() / ("hivebreak-program-" + name);
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+TEST(Program, UsageErrorsPrintTheUsageAndExitTwo) {
+    for (const char* args : {"--bogus", "", "--headless --frames -3", "--headless --validate",
+                             "--headless --scene 99"}) {
+        Result r = RunProgram(args);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("hivebreak"), std::string::npos) << args;
+    }
+    EXPECT_NE(RunProgram("--bogus").output.find("Usage:"), std::string::npos);
+}
+
+TEST(Program, HeadlessRunPrintsOneSummaryAndTheSameSeedGivesTheSameState) {
+    auto data = TempDir("headless");
+    std::string args = "--headless --scene 0 --frames 120 --seed 5 --data-dir " + data.string();
+    Result a = RunProgram(args);
+    Result b = RunProgram(args);
+    ASSERT_EQ(a.status, 0) << a.output;
+    EXPECT_NE(a.output.find("scene 0 'Empty': 120 frames, 2.00 s game time"), std::string::npos)
+        << a.output;
+    EXPECT_EQ(a.output, b.output);
+    EXPECT_NE(RunProgram("--headless --scene 0 --frames 120 --seed 6 --data-dir " + data.string()).output,
+              a.output);
+}
+
+TEST(Program, ValidateAcceptsTheShippedDataAndNamesFileObjectAndFieldOfBadData) {
+    Result ok = RunProgram("--validate");
+    EXPECT_EQ(ok.status, 0) << ok.output;
+
+    auto content = TempDir("content");
+    std::filesystem::create_directories(content / "scenes");
+    std::ofstream(content / "scenes.json")
+        << R"({"scenes": [{"name": "Bad", "file": "scenes/bad.json"}]})";
+    std::ofstream(content / "scenes/bad.json") << R"({"name": "Bad", "objects": [
+        {"id": "lm", "name": "Manager", "components": [
+            {"type": "LevelManager", "fields": {"_nextLevelIndex": "two"}}]}]})";
+    Result bad = RunProgram("--validate --content " + content.string());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.output.find("scenes/bad.json"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("'Manager'"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("_nextLevelIndex"), std::string::npos) << bad.output;
+
+    // A headless run refuses the same scene with a load error.
+    Result run = RunProgram("--headless --frames 1 --content " + content.string() +
+                            " --data-dir " + TempDir("bad-run").string());
+    EXPECT_EQ(run.status, 1) << run.output;
+}
+
+}  // namespace
