@@ -81,7 +81,8 @@ public:
     const std::string& controller() const { return _controller; }
     void SetController(std::string name) { _controller = std::move(name); }
 
-    // Every parameter in order of creation, for the renderer and the debug view.
+    // Every parameter in order of creation, for the renderer and the debug view. Valid until
+    // the next write creates a parameter.
     std::span<const AnimatorParameter> parameters() const { return _parameters; }
 
 private:
