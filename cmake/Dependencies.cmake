@@ -11,3 +11,5 @@ endif()
 if(HB_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# Bullet through pkg-config: Debian's BulletConfig.cmake carries relative include paths.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

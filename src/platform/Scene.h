@@ -6,11 +6,22 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"
 
 namespace engine {
+
+// Per-scene state of an engine system (the physics world, for one), created on first use and
+// destroyed with the scene, after its objects.
+class SceneExtension {
+public:
+    virtual ~SceneExtension() = default;
+};
 
 class Scene {
 public:
@@ -73,6 +84,25 @@ public:
     };
     void ActivateHierarchy(GameObject& root);
 
+    // The scene's instance of T (constructed from the scene on first use).
+    template <class T>
+    T& Extension() {
+        static_assert(std::is_base_of_v<SceneExtension, T>,
+                      "Extensions derive from SceneExtension.");
+        if (T* found = FindExtension<T>()) return *found;
+        auto owned = std::make_unique<T>(*this);
+        T* t = owned.get();
+        _extensions.emplace_back(std::type_index(typeid(T)), std::move(owned));
+        return *t;
+    }
+    // The scene's instance of T if one was made, else none.
+    template <class T>
+    T* FindExtension() const {
+        for (auto& [type, e] : _extensions)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(e.get());
+        return nullptr;
+    }
+
     // Frame phases, called by the world in order.
     void RunFixedUpdate();
     void RunStart();
@@ -99,6 +129,8 @@ private:
     int _suspend = 0;
     std::uint64_t _nextId = 1;
     std::map<std::string, float> _settings;
+    // Declared before the objects so that it outlives them.
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>> _extensions;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; null when destroyed
     std::vector<Component*> _components;                // creation order; null when destroyed
     std::vector<Component*> _startQueue;
