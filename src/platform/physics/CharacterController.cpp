@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Layers.h"
 #include "platform/Mathf.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/Time.h"
@@ -111,7 +112,7 @@ private:
             const bool walkable = n.y > 0 && n.y >= _cosLimit - 1e-4f;
             if (pass == PassKind::Up) break;  // a ceiling ends the rise
             if (pass == PassKind::Down) {
-                if (walkable) {
+                if (walkable || OnWalkableFace(hit, p)) {
                     a.grounded = true;
                     a.steepLanding = false;
                     break;
@@ -144,6 +145,22 @@ private:
         return p;
     }
 
+    // A sweep that lands on an edge (a stair's nosing) reports a slanted normal; the face
+    // under the contact decides whether it can be stood on.
+    bool OnWalkableFace(const SweepHit& hit, const Vector3& capsuleCentre) {
+        Vector3 toAxis(capsuleCentre.x - hit.point.x, 0, capsuleCentre.z - hit.point.z);
+        float l = glm::length(toAxis);
+        Vector3 origin = hit.point + Vector3(0, 0.05f, 0);
+        if (l > 1e-4f) origin += toAxis / l * 0.02f;
+        const int mask = LayerTable::Get().CollisionMask(_cc.gameObject().layer());
+        _world.RaycastAll(origin, Vector3(0, -1, 0), 0.1f + std::max(_cc.stepOffset, 0.0f), mask,
+                          false, _probe);
+        for (const RaycastHit& h : _probe)
+            if (h.collider != &_cc) return h.normal.y >= _cosLimit - 1e-4f;
+        return false;
+    }
+
+    std::vector<RaycastHit> _probe;
     CharacterController& _cc;
     PhysicsWorld& _world;
     float _cosLimit;
@@ -180,7 +197,7 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
 
     world.PlaceController(*this, a.position);
     Transform& t = transform();
-    t.SetPosition(a.position - t.rotation() * center);
+    t.SetPosition(a.position - center);
     _flags = a.flags;
     _grounded = a.grounded;
     const float dt = Time::deltaTime();

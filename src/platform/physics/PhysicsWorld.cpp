@@ -222,10 +222,10 @@ struct PhysicsWorld::Impl {
 
     btTransform StandaloneTransform(const ColliderRecord& r, const Transform& t) const {
         Quaternion rot = t.rotation();
-        // A controller's capsule stays upright whichever way its object faces.
+        // A controller's capsule stays upright whichever way its object faces, and its centre
+        // offset does not turn with it.
         if (r.isController)
-            return btTransform(btQuaternion::getIdentity(),
-                               ToBt(t.position() + rot * r.collider->center));
+            return btTransform(btQuaternion::getIdentity(), ToBt(t.position() + r.collider->center));
         Vector3 offset = rot * (r.collider->center * r.builtScale);
         return btTransform(ToBt(rot), ToBt(t.position() + offset));
     }
@@ -353,6 +353,11 @@ struct PhysicsWorld::Impl {
         if (rb) BuildBody(*l.body, group, mask);
         t.SetWatcher(&l);
         t.localToWorldMatrix();  // clean, so that the next change is heard
+        // Code sets shape fields right after AddComponent; the next sync looks again.
+        if (!l.queued) {
+            l.queued = true;
+            dirty.push_back(&l);
+        }
     }
 
     void BuildBody(BodyRecord& b, int group, int mask) {
@@ -453,12 +458,12 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncAll() {
-        // Syncing may rebuild, which never queues; the loop still reads the size each time.
-        for (std::size_t i = 0; i < dirty.size(); ++i) {
-            ObjectLink* l = dirty[i];
+        // Popped one at a time: a sync may rebuild, and a rebuild's messages may drop links.
+        while (!dirty.empty()) {
+            ObjectLink* l = dirty.back();
+            dirty.pop_back();
             if (l->queued) Sync(*l);
         }
-        dirty.clear();
     }
 
     // --- stepping --------------------------------------------------------------------
@@ -994,8 +999,7 @@ void PhysicsWorld::MoveBody(Rigidbody& rb, const Vector3* position, const Quater
 }
 
 Vector3 PhysicsWorld::ControllerCentre(const CharacterController& cc) const {
-    const Transform& t = cc.transform();
-    return t.position() + t.rotation() * cc.center;
+    return cc.transform().position() + cc.center;
 }
 
 bool PhysicsWorld::SweepController(CharacterController& cc, const Vector3& from, const Vector3& to,

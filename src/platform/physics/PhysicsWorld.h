@@ -72,7 +72,7 @@ public:
     void MoveBody(Rigidbody& rb, const Vector3* position, const Quaternion* rotation);
 
     // Character controllers: the capsule's world centre is its object's position plus the
-    // rotated centre offset.
+    // centre offset (not turned with the object).
     Vector3 ControllerCentre(const CharacterController& cc) const;
     // The nearest blocking surface between from and to (capsule centres).
     bool SweepController(CharacterController& cc, const Vector3& from, const Vector3& to,
