@@ -940,6 +940,7 @@ Vector3 PhysicsWorld::BodyPosition(const Rigidbody& rb) const {
 void PhysicsWorld::AddForce(Rigidbody& rb, const Vector3& force, ForceMode mode) {
     BodyRecord* b = rb._record;
     if (!b || b->kinematic) return;
+    _impl->ApplySettings(*b);  // a mass set since the last step counts already
     btRigidBody& body = *b->body;
     const btScalar mass = body.getInvMass() > 0 ? 1 / body.getInvMass() : 0;
     switch (mode) {
@@ -962,6 +963,7 @@ void PhysicsWorld::AddForce(Rigidbody& rb, const Vector3& force, ForceMode mode)
 void PhysicsWorld::AddTorque(Rigidbody& rb, const Vector3& torque, ForceMode mode) {
     BodyRecord* b = rb._record;
     if (!b || b->kinematic) return;
+    _impl->ApplySettings(*b);  // a mass set since the last step counts already
     btRigidBody& body = *b->body;
     const btVector3 t = ToBt(torque);
     switch (mode) {
