@@ -36,7 +36,8 @@ TEST_F(LayerTableTest, TheShippedFileNamesTheGameLayersAndLetsIgnoreEntityPassTh
 
 TEST_F(LayerTableTest, RenamesAndIgnoredPairsApplyOnTopOfTheDefaults) {
     LayerTable::Get().SetCollides(1, 2, false);  // left over from before: reset by the load
-    LoadLayerTable(Write(R"({"layers": {"20": "Glass"}, "ignoreCollisions": [["Glass", "Solid"]]})"));
+    LoadLayerTable(
+        Write(R"({"layers": {"20": "Glass"}, "ignoreCollisions": [["Glass", "Solid"]]})"));
     auto& t = LayerTable::Get();
     EXPECT_EQ(t.Name(20), "Glass");
     EXPECT_EQ(t.Name(9), "Enemy");

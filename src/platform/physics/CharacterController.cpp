@@ -49,6 +49,7 @@ struct Attempt {
     CollisionFlags flags = CollisionFlags::None;
     bool grounded = false;
     bool steepLanding = false;  // the downward pass ended on ground too steep to stand on
+    bool closeContact = false;  // some surface was met nearer than half the skin width
     std::vector<Touch> touches;
 };
 
@@ -97,6 +98,7 @@ private:
                 break;
             }
             const float travel = std::clamp(hit.distance - _cc.skinWidth, 0.0f, len);
+            if (hit.distance - travel < _cc.skinWidth * 0.5f) a.closeContact = true;
             p += dir * travel;
             remaining -= dir * travel;
 
@@ -180,7 +182,8 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
     const Vector3 start = world.ControllerCentre(*this);
     Vector3 from = start;
     // Something may have moved into the capsule since the last move (a door, a teleport).
-    for (int i = 0; i < 4; ++i) {
+    if (!ApproximatelyEqual(start, _lastCentre)) _mayOverlap = true;
+    for (int i = 0; _mayOverlap && i < 4; ++i) {
         Vector3 push = world.ControllerPenetration(*this, from);
         float pl = glm::length(push);
         if (pl < 1e-5f) break;
@@ -196,6 +199,8 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
         a = mover.Run(from, delta, 0);
 
     world.PlaceController(*this, a.position);
+    _lastCentre = a.position;
+    _mayOverlap = a.closeContact;
     Transform& t = transform();
     t.SetPosition(a.position - center);
     _flags = a.flags;

@@ -65,6 +65,10 @@ private:
     void Report(const ControllerColliderHit& hit);
 
     bool _grounded = false;
+    // Whether the next Move must first push the capsule out of overlaps: after a teleport,
+    // or when the last Move ended closer to something than half the skin width.
+    bool _mayOverlap = true;
+    Vector3 _lastCentre{0, 0, 0};
     CollisionFlags _flags = CollisionFlags::None;
     Vector3 _velocity{0, 0, 0};
 };

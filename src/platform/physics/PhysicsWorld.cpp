@@ -225,7 +225,8 @@ struct PhysicsWorld::Impl {
         // A controller's capsule stays upright whichever way its object faces, and its centre
         // offset does not turn with it.
         if (r.isController)
-            return btTransform(btQuaternion::getIdentity(), ToBt(t.position() + r.collider->center));
+            return btTransform(btQuaternion::getIdentity(),
+                               ToBt(t.position() + r.collider->center));
         Vector3 offset = rot * (r.collider->center * r.builtScale);
         return btTransform(ToBt(rot), ToBt(t.position() + offset));
     }

@@ -67,7 +67,8 @@ TEST_F(ControllerTest, SlidesAlongAWallHitAtAnAngle) {
     auto* walker = cc->gameObject().AddComponent<Walker>();
     auto* recorder = cc->gameObject().AddComponent<HitRecorder>();
     std::vector<Collider*> eventHits;
-    cc->OnColliderHit.Subscribe([&](const ControllerColliderHit& h) { eventHits.push_back(h.collider); });
+    cc->OnColliderHit.Subscribe(
+        [&](const ControllerColliderHit& h) { eventHits.push_back(h.collider); });
     walker->walk = Vector3(1, 0, 1) * (4.0f / std::sqrt(2.0f));
     Frames(120);
     Vector3 p = cc->transform().position();
@@ -167,7 +168,8 @@ TEST_F(ControllerTest, ControllersBlockEachOtherUnlessTheirLayersIgnoreEachOther
             a->Move(Vector3(4 * kFrame, -0.01f, 0));
             b->Move(Vector3(-4 * kFrame, -0.01f, 0));
             local.Step(kFrame);
-            closest = std::min(closest, std::abs(a->transform().position().x - b->transform().position().x));
+            closest = std::min(closest,
+                               std::abs(a->transform().position().x - b->transform().position().x));
         }
         if (c.blocks)
             EXPECT_GT(closest, a->radius + b->radius - 0.01f);

@@ -49,7 +49,9 @@ TEST_F(QueryTest, RaycastAllReturnsEveryHitNearestFirst) {
     EXPECT_EQ(names, (std::vector<std::string>{"near", "middle", "far"}));
     for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
     // The mask leaves out the wall.
-    EXPECT_EQ(Physics::RaycastAll({0, 1, 0}, {0, 0, 1}, 25, LayerMask::GetMask({"Ally", "Enemy"})).size(), 2u);
+    EXPECT_EQ(
+        Physics::RaycastAll({0, 1, 0}, {0, 0, 1}, 25, LayerMask::GetMask({"Ally", "Enemy"})).size(),
+        2u);
 }
 
 TEST_F(QueryTest, OverlapSphereGivesColliderCreationOrderEveryRun) {
@@ -123,7 +125,8 @@ TEST_F(QueryTest, TriggersCountOnlyWhenAskedAndDisabledCollidersNever) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
     EXPECT_EQ(hit.collider, wall);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit, kAllLayers, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit, kAllLayers,
+                                 QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.collider, zone);
     wall->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));

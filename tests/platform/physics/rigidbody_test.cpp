@@ -70,7 +70,7 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformAndSwitchBackToSimulati
     rb->SetIsKinematic(true);
     Frames(30);
     EXPECT_FLOAT_EQ(rb->transform().position().y, 3);  // no gravity while kinematic
-    rb->AddForce({0, 100, 0}, ForceMode::Impulse);      // ignored
+    rb->AddForce({0, 100, 0}, ForceMode::Impulse);     // ignored
     rb->transform().SetPosition({2, 4, 0});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({2, 10, 0}, {0, -1, 0}, 20, hit));
@@ -102,7 +102,8 @@ TEST_F(RigidbodyTest, AControllerIsBlockedByADynamicBody) {
         cc->Move(Vector3(4 * kFrame, -0.01f, 0));
         world.Step(kFrame);
     }
-    EXPECT_LT(cc->transform().position().x, crate->transform().position().x - 0.5f - cc->radius + 0.01f);
+    EXPECT_LT(cc->transform().position().x,
+              crate->transform().position().x - 0.5f - cc->radius + 0.01f);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST_F(TriggerTest, AControllerWalkingThroughGetsEnterThenExitOnBothObjects) {
         world.Step(kFrame);
         for (auto& m : Take()) seen.push_back(m);
     }
-    EXPECT_EQ(seen, (Log{"zone enter player", "player enter zone", "zone exit player", "player exit zone"}));
+    EXPECT_EQ(seen, (Log{"zone enter player", "player enter zone", "zone exit player",
+                         "player exit zone"}));
 }
 
 TEST_F(TriggerTest, LeavingTheWorldWhileInsideGivesAnExit) {
@@ -87,7 +88,8 @@ TEST_F(TriggerTest, StaticCollidersAloneNeverTriggerAndOrderIsByCreation) {
     ball->AddComponent<TriggerLog>();
     world.Step(kFrame);
     world.Step(kFrame);
-    EXPECT_EQ(Take(), (Log{"zoneA enter ball", "ball enter zoneA", "zoneB enter ball", "ball enter zoneB"}));
+    EXPECT_EQ(Take(), (Log{"zoneA enter ball", "ball enter zoneA", "zoneB enter ball",
+                           "ball enter zoneB"}));
 }
 
 }  // namespace
