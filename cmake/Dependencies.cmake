@@ -22,3 +22,6 @@ foreach(lib Recast Detour DetourCrowd DetourTileCache DebugUtils)
     IMPORTED_LOCATION "${RECAST_${lib}_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}")
 endforeach()
+
+# Bullet through pkg-config: Debian's BulletConfig.cmake carries relative include paths.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

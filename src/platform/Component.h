@@ -18,6 +18,8 @@ namespace engine {
 class GameObject;
 class Transform;
 class Routine;
+class Collider;
+struct ControllerColliderHit;
 struct RoutineHandle {
     std::uint64_t id = 0;
     explicit operator bool() const { return id != 0; }
@@ -50,10 +52,19 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Physics messages. Trigger messages reach every component of both objects, enabled or
+    // not, so that a trigger zone hears about a visitor even while it is switching off.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    // A character controller on this object touched a collider while moving.
+    virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
+    // The object's layer changed (colliders update their collision filter).
+    virtual void OnLayerChanged() {}
 
 private:
     friend class GameObject;
     friend class Scene;
+    friend struct PhysicsMessages;
     void Activate();
     void Deactivate();
     void RunStart();

@@ -13,7 +13,10 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
     assert(layer >= 0 && layer < 32 && "Layers are numbered 0 to 31.");
+    if (_layer == layer) return;
     _layer = layer;
+    // By index: a hook may add components; those see the new layer already.
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->OnLayerChanged();
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
@@ -32,7 +35,9 @@ void GameObject::SetActive(bool active) {
     RefreshActiveInHierarchy();
 }
 
-void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+void GameObject::OnParentChanged() {
+    RefreshActiveInHierarchy();
+}
 
 void GameObject::RefreshActiveInHierarchy() {
     Transform* p = _transform.parent();

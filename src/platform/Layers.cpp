@@ -1,6 +1,11 @@
 #include "platform/Layers.h"
 
 #include <cassert>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -9,7 +14,9 @@ LayerTable& LayerTable::Get() {
     return table;
 }
 
-LayerTable::LayerTable() { ResetToDefaults(); }
+LayerTable::LayerTable() {
+    ResetToDefaults();
+}
 
 void LayerTable::ResetToDefaults() {
     for (int i = 0; i < kLayerCount; ++i) {
@@ -36,7 +43,8 @@ void LayerTable::SetName(int layer, std::string name) {
 }
 
 void LayerTable::SetCollides(int a, int b, bool collide) {
-    assert(a >= 0 && a < kLayerCount && b >= 0 && b < kLayerCount && "layer numbers run from 0 to 31");
+    assert(a >= 0 && a < kLayerCount && b >= 0 && b < kLayerCount &&
+           "layer numbers run from 0 to 31");
     if (collide) {
         _collides[a] |= 1u << b;
         _collides[b] |= 1u << a;
@@ -44,6 +52,72 @@ void LayerTable::SetCollides(int a, int b, bool collide) {
         _collides[a] &= ~(1u << b);
         _collides[b] &= ~(1u << a);
     }
+}
+
+void LoadLayerTable(const std::filesystem::path& path) {
+    auto fail = [&](const std::string& what) {
+        throw std::runtime_error(path.string() + ": " + what);
+    };
+    std::ifstream in(path);
+    if (!in) fail("cannot be opened");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        fail(std::string("is not valid JSON: ") + e.what());
+    }
+    if (!doc.is_object()) fail("the top level must be an object");
+
+    // Built aside, so that a bad file leaves the running table untouched.
+    std::string names[kLayerCount];
+    LayerTable& table = LayerTable::Get();
+    {
+        LayerTable defaults = table;
+        defaults.ResetToDefaults();
+        for (int i = 0; i < kLayerCount; ++i) names[i] = defaults.Name(i);
+    }
+    if (doc.contains("layers")) {
+        const auto& layers = doc["layers"];
+        if (!layers.is_object()) fail("\"layers\" must be an object of layer number to name");
+        for (auto& [key, value] : layers.items()) {
+            int layer = -1;
+            std::size_t used = 0;
+            try {
+                layer = std::stoi(key, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != key.size() || layer < 0 || layer >= kLayerCount)
+                fail("layers entry \"" + key + "\": the key must be a layer number from 0 to 31");
+            if (!value.is_string()) fail("layers entry \"" + key + "\": the name must be a string");
+            names[layer] = value.get<std::string>();
+        }
+    }
+    auto layerOf = [&](const nlohmann::json& v, std::size_t entry) {
+        std::string where = "ignoreCollisions entry " + std::to_string(entry);
+        if (!v.is_string()) fail(where + ": layer names must be strings");
+        const std::string n = v.get<std::string>();
+        for (int i = 0; i < kLayerCount; ++i)
+            if (!n.empty() && names[i] == n) return i;
+        fail(where + ": no layer is named \"" + n + "\"");
+        return -1;
+    };
+    std::vector<std::pair<int, int>> ignored;
+    if (doc.contains("ignoreCollisions")) {
+        const auto& pairs = doc["ignoreCollisions"];
+        if (!pairs.is_array()) fail("\"ignoreCollisions\" must be an array of name pairs");
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const auto& p = pairs[i];
+            if (!p.is_array() || p.size() != 2)
+                fail("ignoreCollisions entry " + std::to_string(i) +
+                     ": must be a pair of layer names");
+            ignored.emplace_back(layerOf(p[0], i), layerOf(p[1], i));
+        }
+    }
+
+    table.ResetToDefaults();
+    for (int i = 0; i < kLayerCount; ++i) table.SetName(i, names[i]);
+    for (auto [a, b] : ignored) table.SetCollides(a, b, false);
 }
 
 namespace LayerMask {

@@ -1,6 +1,7 @@
 #pragma once
 // The project's layer table: 32 layers with names, read from data/layers.json at start-up
 // (built-in defaults until then), and the collision matrix between them.
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -16,7 +17,9 @@ int NameToLayer(std::string_view name);
 std::string LayerToName(int layer);
 // A mask with the bits of the named layers; unknown names add nothing.
 int GetMask(std::initializer_list<std::string_view> names);
-inline constexpr int Bit(int layer) { return static_cast<int>(1u << layer); }
+inline constexpr int Bit(int layer) {
+    return static_cast<int>(1u << layer);
+}
 }  // namespace LayerMask
 
 class LayerTable {
@@ -37,5 +40,11 @@ private:
     std::string _names[kLayerCount];
     unsigned _collides[kLayerCount];
 };
+
+// Replaces the table with the defaults plus the file's names and ignored pairs:
+//   {"layers": {"7": "Solid", ...}, "ignoreCollisions": [["Ally", "IgnoreEntity"], ...]}
+// A missing or malformed file throws std::runtime_error naming the file and the entry; the
+// table is left as it was.
+void LoadLayerTable(const std::filesystem::path& path);
 
 }  // namespace engine

@@ -6,6 +6,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -13,6 +17,13 @@
 namespace engine {
 
 class NavMesh;
+
+// Per-scene state of an engine system (the physics world, for one), created on first use and
+// destroyed with the scene, after its objects.
+class SceneExtension {
+public:
+    virtual ~SceneExtension() = default;
+};
 
 class Scene {
 public:
@@ -79,6 +90,25 @@ public:
     };
     void ActivateHierarchy(GameObject& root);
 
+    // The scene's instance of T (constructed from the scene on first use).
+    template <class T>
+    T& Extension() {
+        static_assert(std::is_base_of_v<SceneExtension, T>,
+                      "Extensions derive from SceneExtension.");
+        if (T* found = FindExtension<T>()) return *found;
+        auto owned = std::make_unique<T>(*this);
+        T* t = owned.get();
+        _extensions.emplace_back(std::type_index(typeid(T)), std::move(owned));
+        return *t;
+    }
+    // The scene's instance of T if one was made, else none.
+    template <class T>
+    T* FindExtension() const {
+        for (auto& [type, e] : _extensions)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(e.get());
+        return nullptr;
+    }
+
     // Frame phases, called by the world in order.
     void RunFixedUpdate();
     void RunStart();
@@ -106,6 +136,9 @@ private:
     std::uint64_t _nextId = 1;
     std::map<std::string, float> _settings;
     std::shared_ptr<NavMesh> _navMesh;
+
+    // Declared before the objects so that it outlives them.
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>> _extensions;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; null when destroyed
     std::vector<Component*> _components;                // creation order; null when destroyed
     std::vector<Component*> _startQueue;

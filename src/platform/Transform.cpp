@@ -12,6 +12,7 @@ namespace engine {
 void Transform::MarkDirty() {
     if (_dirty) return;  // descendants are dirty already: a clean child never has a dirty parent
     _dirty = true;
+    if (_watcher) _watcher->OnTransformChanged();
     for (Transform* c : _children) c->MarkDirty();
 }
 

@@ -10,6 +10,16 @@ namespace engine {
 
 class GameObject;
 
+// Told when a transform's world pose may have changed (its own or an ancestor's). The physics
+// world uses this to move only the colliders whose objects moved.
+class TransformWatcher {
+public:
+    virtual void OnTransformChanged() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : _gameObject(&owner) {}
@@ -64,6 +74,11 @@ public:
     bool IsChildOf(const Transform& other) const;
     int GetSiblingIndex() const;
 
+    // One watcher per transform (none by default). It hears every change from a clean world
+    // pose to a dirty one, so it must read the pose (which cleans it) after each notice.
+    void SetWatcher(TransformWatcher* watcher) { _watcher = watcher; }
+    TransformWatcher* watcher() const { return _watcher; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -72,6 +87,7 @@ private:
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
+    TransformWatcher* _watcher = nullptr;
     std::vector<Transform*> _children;
     Vector3 _localPosition{0, 0, 0};
     Quaternion _localRotation{1, 0, 0, 0};

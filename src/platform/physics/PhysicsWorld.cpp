@@ -1,0 +1,1058 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsMessages.h"
+
+namespace engine {
+
+namespace {
+
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+
+// Longer rays lose precision in the hit fraction; nothing in a level is this far away.
+constexpr float kMaxCastLength = 10000;
+
+// Bullet's damping multiplies the velocity by (1 - d)^dt per step; drag here means the
+// velocity is divided by (1 + drag * dt) per fixed step.
+float DampingFor(float drag) {
+    if (drag <= 0) return 0;
+    const float dt = Time::fixedDeltaTime();
+    float perStep = 1.0f / (1.0f + drag * dt);
+    return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+enum RecordKind { kColliderRecord = 1, kBodyRecord = 2 };
+
+}  // namespace
+
+struct ObjectLink;
+
+// The physics side of one enabled collider.
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    ObjectLink* link = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btCollisionObject> object;  // none when part of a body's compound
+    int childIndex = -1;
+    ColliderShape builtShape;
+    Vector3 builtScale{1, 1, 1};
+    Vector3 builtCenter{0, 0, 0};
+    bool builtTrigger = false;
+    bool isController = false;
+};
+
+// The physics side of one enabled rigid body.
+struct BodyRecord {
+    Rigidbody* rigidbody = nullptr;
+    ObjectLink* link = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRecord*> children;  // by compound child index
+    bool kinematic = false;
+    float mass = 1, drag = 0, angularDrag = 0;
+    bool useGravity = true;
+    bool skipNextSync = false;  // the transform was just written from the body
+    bool hasMovePosition = false, hasMoveRotation = false;
+    Vector3 movePosition{0, 0, 0};
+    Quaternion moveRotation{1, 0, 0, 0};
+};
+
+// Everything physical on one scene object; it watches the object's transform.
+struct ObjectLink final : TransformWatcher {
+    PhysicsWorld::Impl* world = nullptr;
+    GameObject* object = nullptr;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::unique_ptr<BodyRecord> body;
+    bool queued = false;
+    void OnTransformChanged() override;
+};
+
+namespace {
+
+// Broadphase pairs only where the simulation needs contacts: at least one dynamic body.
+// Controllers, triggers and queries find their contacts on their own.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
+        auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
+        return !oa->isStaticOrKinematicObject() || !ob->isStaticOrKinematicObject();
+    }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner)
+        : self(owner), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+        // Only moving things need their boxes refreshed each step; the rest is done on sync.
+        world.setForceUpdateAllAabbs(false);
+        queryObject.setCollisionShape(&querySphere);
+    }
+
+    PhysicsWorld& self;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    PairFilter pairFilter;
+    btSphereShape querySphere{1};
+    btCollisionObject queryObject;
+
+    std::unordered_map<GameObject*, std::unique_ptr<ObjectLink>> links;
+    std::vector<ObjectLink*> linkOrder;  // registration order, for repeatable walks
+    std::vector<ObjectLink*> dirty;
+    ObjectLink* writingBack = nullptr;
+    bool tearingDown = false;
+
+    // Current trigger overlaps as (trigger, other), sorted by creation order.
+    std::vector<std::pair<Collider*, Collider*>> pairs;
+    std::vector<std::pair<Collider*, Collider*>> scratchPairs;
+    std::vector<Collider*> scratchColliders;
+
+    World* steppedBy = nullptr;
+    Event<float>::Id stepSubscription = 0;
+
+    // --- records ---------------------------------------------------------------------
+
+    static Collider* Resolve(const btCollisionObject* object, int childIndex) {
+        if (!object) return nullptr;
+        if (object->getUserIndex() == kColliderRecord)
+            return static_cast<ColliderRecord*>(object->getUserPointer())->collider;
+        if (object->getUserIndex() == kBodyRecord) {
+            auto* b = static_cast<BodyRecord*>(object->getUserPointer());
+            if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
+                return b->children[childIndex]->collider;
+            if (b->children.size() == 1) return b->children[0]->collider;
+        }
+        return nullptr;
+    }
+
+    static int GroupOf(const GameObject& go) { return LayerMask::Bit(go.layer()); }
+    static int MaskOf(const GameObject& go) { return LayerTable::Get().CollisionMask(go.layer()); }
+
+    static Vector3 ScaleFor(const ColliderRecord& r, const Transform& t) {
+        return r.isController ? Vector3(1) : glm::abs(t.lossyScale());
+    }
+
+    void BuildShape(ColliderRecord& r, const Vector3& scale) {
+        const ColliderShape s = r.collider->Shape();
+        r.builtShape = s;
+        r.builtScale = scale;
+        r.builtCenter = r.collider->center;
+        r.builtTrigger = r.collider->isTrigger && !r.isController;
+        switch (s.kind) {
+            case ColliderShape::Kind::Box:
+                r.shape = std::make_unique<btBoxShape>(
+                    ToBt(glm::max(s.dimensions * scale * 0.5f, Vector3(1e-3f))));
+                break;
+            case ColliderShape::Kind::Sphere: {
+                float k = std::max({scale.x, scale.y, scale.z});
+                r.shape = std::make_unique<btSphereShape>(std::max(s.dimensions.x * k, 1e-3f));
+                break;
+            }
+            case ColliderShape::Kind::Capsule: {
+                float radius = std::max(s.dimensions.x * std::max(scale.x, scale.z), 1e-3f);
+                float height = s.dimensions.y * scale.y;
+                r.shape =
+                    std::make_unique<btCapsuleShape>(radius, std::max(height - 2 * radius, 0.0f));
+                break;
+            }
+            case ColliderShape::Kind::Mesh: {
+                auto& mc = static_cast<MeshCollider&>(*r.collider);
+                r.meshVertices.clear();
+                for (const Vector3& v : mc.vertices) {
+                    r.meshVertices.push_back(v.x * scale.x);
+                    r.meshVertices.push_back(v.y * scale.y);
+                    r.meshVertices.push_back(v.z * scale.z);
+                }
+                r.meshIndices.clear();
+                const int n = static_cast<int>(mc.vertices.size());
+                for (std::size_t i = 0; i + 2 < mc.indices.size(); i += 3) {
+                    int a = mc.indices[i], b = mc.indices[i + 1], c = mc.indices[i + 2];
+                    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+                    r.meshIndices.insert(r.meshIndices.end(), {a, b, c});
+                }
+                if (r.meshIndices.empty()) {
+                    // Bullet refuses an empty mesh; an empty collider simply has no surface.
+                    r.shape = std::make_unique<btEmptyShape>();
+                    break;
+                }
+                r.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                    static_cast<int>(r.meshIndices.size() / 3), r.meshIndices.data(),
+                    3 * static_cast<int>(sizeof(int)), static_cast<int>(r.meshVertices.size() / 3),
+                    r.meshVertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+                r.shape = std::make_unique<btBvhTriangleMeshShape>(r.meshArray.get(), true);
+                break;
+            }
+        }
+        r.shape->setUserPointer(&r);
+    }
+
+    btTransform StandaloneTransform(const ColliderRecord& r, const Transform& t) const {
+        Quaternion rot = t.rotation();
+        // A controller's capsule stays upright whichever way its object faces, and its centre
+        // offset does not turn with it.
+        if (r.isController)
+            return btTransform(btQuaternion::getIdentity(),
+                               ToBt(t.position() + r.collider->center));
+        Vector3 offset = rot * (r.collider->center * r.builtScale);
+        return btTransform(ToBt(rot), ToBt(t.position() + offset));
+    }
+
+    static btTransform BodyTransform(const Transform& t) {
+        return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+    }
+
+    bool ShapesChanged(const ObjectLink& l, const Transform& t) const {
+        for (auto& r : l.colliders) {
+            if (r->collider->Shape() != r->builtShape) return true;
+            if (!ApproximatelyEqual(ScaleFor(*r, t), r->builtScale)) return true;
+            if ((r->collider->isTrigger && !r->isController) != r->builtTrigger) return true;
+            // A body's children carry their centre in the compound.
+            if (r->childIndex >= 0 && !ApproximatelyEqual(r->collider->center, r->builtCenter))
+                return true;
+        }
+        return false;
+    }
+
+    static bool Wanted(const Component* c) { return c->isActiveAndEnabled(); }
+
+    void RemoveFromBullet(ObjectLink& l) {
+        for (auto& r : l.colliders)
+            if (r->object) world.removeCollisionObject(r->object.get());
+        if (l.body) {
+            Rigidbody* rb = l.body->rigidbody;
+            rb->_velocity = FromBt(l.body->body->getLinearVelocity());
+            rb->_angularVelocity = FromBt(l.body->body->getAngularVelocity());
+            world.removeRigidBody(l.body->body.get());
+            rb->_record = nullptr;
+        }
+        for (auto& r : l.colliders) r->collider->_record = nullptr;
+    }
+
+    void Rebuild(GameObject& go) {
+        auto it = links.find(&go);
+        ObjectLink* l = it == links.end() ? nullptr : it->second.get();
+
+        std::vector<Collider*> before;
+        if (l) {
+            for (auto& r : l->colliders) before.push_back(r->collider);
+            RemoveFromBullet(*l);
+            l->colliders.clear();
+            l->body.reset();
+        }
+
+        Rigidbody* rb = nullptr;
+        std::vector<Collider*> wanted;
+        if (!tearingDown) {
+            for (auto& c : go.components()) {
+                if (!Wanted(c.get())) continue;
+                if (auto* col = dynamic_cast<Collider*>(c.get()))
+                    wanted.push_back(col);
+                else if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && !rb)
+                    rb = body;
+            }
+        }
+
+        if (wanted.empty() && !rb) {
+            if (l) {
+                go.transform().SetWatcher(nullptr);
+                std::erase(linkOrder, l);
+                std::erase(dirty, l);
+                links.erase(it);
+            }
+        } else {
+            if (!l) {
+                auto owned = std::make_unique<ObjectLink>();
+                l = owned.get();
+                l->world = this;
+                l->object = &go;
+                links.emplace(&go, std::move(owned));
+                linkOrder.push_back(l);
+            }
+            Build(*l, rb, wanted);
+        }
+
+        // Colliders that left take their trigger overlaps with them.
+        for (Collider* c : before)
+            if (std::find(wanted.begin(), wanted.end(), c) == wanted.end()) DropPairs(c);
+    }
+
+    void Build(ObjectLink& l, Rigidbody* rb, const std::vector<Collider*>& wanted) {
+        GameObject& go = *l.object;
+        Transform& t = go.transform();
+        const int group = GroupOf(go), mask = MaskOf(go);
+        if (rb) {
+            l.body = std::make_unique<BodyRecord>();
+            l.body->rigidbody = rb;
+            l.body->link = &l;
+            l.body->compound = std::make_unique<btCompoundShape>();
+        }
+        for (Collider* c : wanted) {
+            auto r = std::make_unique<ColliderRecord>();
+            r->collider = c;
+            r->link = &l;
+            r->isController = dynamic_cast<CharacterController*>(c) != nullptr;
+            BuildShape(*r, ScaleFor(*r, t));
+            c->_record = r.get();
+            const bool joinsBody = rb && !r->builtTrigger && !r->isController &&
+                                   r->builtShape.kind != ColliderShape::Kind::Mesh;
+            if (joinsBody) {
+                r->childIndex = static_cast<int>(l.body->children.size());
+                btTransform local(btQuaternion::getIdentity(), ToBt(c->center * r->builtScale));
+                l.body->compound->addChildShape(local, r->shape.get());
+                l.body->children.push_back(r.get());
+            } else {
+                r->object = std::make_unique<btCollisionObject>();
+                btCollisionObject& o = *r->object;
+                o.setCollisionShape(r->shape.get());
+                o.setUserPointer(r.get());
+                o.setUserIndex(kColliderRecord);
+                int flags = btCollisionObject::CF_STATIC_OBJECT;
+                if (r->isController) flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+                if (r->builtTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+                o.setCollisionFlags(flags);
+                o.setWorldTransform(StandaloneTransform(*r, t));
+                world.addCollisionObject(&o, group, mask);
+                // Never simulated: their boxes are refreshed when they move.
+                o.forceActivationState(ISLAND_SLEEPING);
+            }
+            l.colliders.push_back(std::move(r));
+        }
+        if (rb) BuildBody(*l.body, group, mask);
+        t.SetWatcher(&l);
+        t.localToWorldMatrix();  // clean, so that the next change is heard
+        // Code sets shape fields right after AddComponent; the next sync looks again.
+        if (!l.queued) {
+            l.queued = true;
+            dirty.push_back(&l);
+        }
+    }
+
+    void BuildBody(BodyRecord& b, int group, int mask) {
+        Rigidbody& rb = *b.rigidbody;
+        Transform& t = rb.transform();
+        b.kinematic = rb._isKinematic;
+        b.mass = rb.mass;
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        b.useGravity = rb.useGravity;
+        const float mass = b.kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0 && b.compound->getNumChildShapes() > 0)
+            b.compound->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound.get(), inertia);
+        info.m_startWorldTransform = BodyTransform(t);
+        info.m_linearDamping = DampingFor(rb.drag);
+        info.m_angularDamping = DampingFor(rb.angularDrag);
+        b.body = std::make_unique<btRigidBody>(info);
+        btRigidBody& body = *b.body;
+        body.setUserPointer(&b);
+        body.setUserIndex(kBodyRecord);
+        if (b.kinematic) {
+            body.setCollisionFlags(body.getCollisionFlags() |
+                                   btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setActivationState(DISABLE_DEACTIVATION);
+        }
+        if (!rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        world.addRigidBody(&body, group, mask);
+        if (!rb.useGravity) body.setGravity(btVector3(0, 0, 0));
+        if (!b.kinematic) {
+            body.setLinearVelocity(ToBt(rb._velocity));
+            body.setAngularVelocity(ToBt(rb._angularVelocity));
+        }
+        rb._record = &b;
+    }
+
+    // Settings a designer or gameplay may change between steps.
+    void ApplySettings(BodyRecord& b) {
+        Rigidbody& rb = *b.rigidbody;
+        btRigidBody& body = *b.body;
+        if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+            b.drag = rb.drag;
+            b.angularDrag = rb.angularDrag;
+            body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
+        }
+        if (rb.mass != b.mass && !b.kinematic) {
+            b.mass = rb.mass;
+            const float mass = std::max(rb.mass, 1e-4f);
+            btVector3 inertia(0, 0, 0);
+            if (b.compound->getNumChildShapes() > 0)
+                b.compound->calculateLocalInertia(mass, inertia);
+            body.setMassProps(mass, inertia);
+            body.updateInertiaTensor();
+        }
+        if (rb.useGravity != b.useGravity) {
+            b.useGravity = rb.useGravity;
+            if (rb.useGravity) {
+                body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+                body.setGravity(world.getGravity());
+            } else {
+                body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+                body.setGravity(btVector3(0, 0, 0));
+            }
+            body.activate(true);
+        }
+    }
+
+    // --- transforms ------------------------------------------------------------------
+
+    void Sync(ObjectLink& l) {
+        l.queued = false;
+        Transform& t = l.object->transform();
+        if (ShapesChanged(l, t)) {
+            Rebuild(*l.object);
+            return;
+        }
+        for (auto& r : l.colliders) {
+            if (!r->object) continue;
+            r->object->setWorldTransform(StandaloneTransform(*r, t));
+            world.updateSingleAabb(r->object.get());
+        }
+        if (BodyRecord* b = l.body.get()) {
+            if (b->skipNextSync) {
+                b->skipNextSync = false;
+            } else {
+                btRigidBody& body = *b->body;
+                body.setWorldTransform(BodyTransform(t));
+                if (!b->kinematic) {
+                    // A dynamic body placed by hand is teleported there.
+                    body.setInterpolationWorldTransform(body.getWorldTransform());
+                    body.activate(true);
+                }
+                world.updateSingleAabb(&body);
+            }
+        }
+        t.localToWorldMatrix();
+    }
+
+    void SyncAll() {
+        // Popped one at a time: a sync may rebuild, and a rebuild's messages may drop links.
+        while (!dirty.empty()) {
+            ObjectLink* l = dirty.back();
+            dirty.pop_back();
+            if (l->queued) Sync(*l);
+        }
+    }
+
+    // --- stepping --------------------------------------------------------------------
+
+    void Step(float dt) {
+        SyncAll();
+        // Settings and shapes changed without a transform change.
+        for (std::size_t i = 0; i < linkOrder.size(); ++i) {
+            ObjectLink* l = linkOrder[i];
+            if (ShapesChanged(*l, l->object->transform())) {
+                Rebuild(*l->object);
+                continue;
+            }
+            if (l->body) ApplySettings(*l->body);
+        }
+        for (ObjectLink* l : linkOrder) {
+            BodyRecord* b = l->body.get();
+            if (!b || (!b->hasMovePosition && !b->hasMoveRotation)) continue;
+            btTransform target = b->body->getWorldTransform();
+            if (b->hasMovePosition) target.setOrigin(ToBt(b->movePosition));
+            if (b->hasMoveRotation) target.setRotation(ToBt(b->moveRotation));
+            b->body->setWorldTransform(target);
+            if (!b->kinematic) b->body->setInterpolationWorldTransform(target);
+            b->body->activate(true);
+        }
+        world.stepSimulation(dt, 0);
+        WriteBack();
+        UpdateTriggers();
+    }
+
+    void WriteBack() {
+        for (ObjectLink* l : linkOrder) {
+            BodyRecord* b = l->body.get();
+            if (!b) continue;
+            const bool moved = b->hasMovePosition || b->hasMoveRotation;
+            b->hasMovePosition = b->hasMoveRotation = false;
+            if (b->kinematic ? !moved : !b->body->isActive()) continue;
+            const btTransform& bt = b->body->getWorldTransform();
+            Transform& t = l->object->transform();
+            writingBack = l;
+            t.SetPositionAndRotation(FromBt(bt.getOrigin()), FromBt(bt.getRotation()));
+            t.localToWorldMatrix();
+            writingBack = nullptr;
+        }
+    }
+
+    // --- triggers --------------------------------------------------------------------
+
+    struct TriggerCallback : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* trigger = nullptr;
+        Collider* triggerCollider = nullptr;
+        std::vector<std::pair<Collider*, Collider*>>* out = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+            const btBroadphaseProxy* mine = trigger->getBroadphaseHandle();
+            return (mine->m_collisionFilterGroup & proxy->m_collisionFilterMask) &&
+                   (proxy->m_collisionFilterGroup & mine->m_collisionFilterMask);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                 int index0, const btCollisionObjectWrapper* w1, int,
+                                 int index1) override {
+            if (cp.getDistance() > 0) return 0;
+            const bool firstIsTrigger = w0->getCollisionObject() == trigger;
+            const btCollisionObjectWrapper* w = firstIsTrigger ? w1 : w0;
+            Collider* other = ResolveContact(w, firstIsTrigger ? index1 : index0);
+            if (!other) return 0;
+            // Messages need something that moves on one side.
+            if (!triggerCollider->attachedRigidbody() && !other->attachedRigidbody() &&
+                !dynamic_cast<CharacterController*>(other))
+                return 0;
+            out->emplace_back(triggerCollider, other);
+            return 0;
+        }
+    };
+
+    static Collider* ResolveContact(const btCollisionObjectWrapper* w, int index) {
+        if (auto* r = static_cast<ColliderRecord*>(w->getCollisionShape()->getUserPointer()))
+            return r->collider;
+        return Resolve(w->getCollisionObject(), index);
+    }
+
+    static bool PairLess(const std::pair<Collider*, Collider*>& a,
+                         const std::pair<Collider*, Collider*>& b) {
+        if (a.first != b.first) return a.first->creationOrder() < b.first->creationOrder();
+        return a.second->creationOrder() < b.second->creationOrder();
+    }
+
+    void UpdateTriggers() {
+        SyncAll();
+        auto& now = scratchPairs;
+        now.clear();
+        for (ObjectLink* l : linkOrder)
+            for (auto& r : l->colliders) {
+                if (!r->object || !r->builtTrigger) continue;
+                TriggerCallback cb;
+                cb.trigger = r->object.get();
+                cb.triggerCollider = r->collider;
+                cb.out = &now;
+                world.contactTest(r->object.get(), cb);
+            }
+        std::sort(now.begin(), now.end(), PairLess);
+        now.erase(std::unique(now.begin(), now.end()), now.end());
+
+        std::vector<std::pair<Collider*, Collider*>> exits, enters;
+        std::set_difference(pairs.begin(), pairs.end(), now.begin(), now.end(),
+                            std::back_inserter(exits), PairLess);
+        std::set_difference(now.begin(), now.end(), pairs.begin(), pairs.end(),
+                            std::back_inserter(enters), PairLess);
+        pairs.swap(now);
+        for (auto& [trigger, other] : exits) Deliver(trigger, other, false);
+        for (auto& [trigger, other] : enters)
+            if (trigger->_record && other->_record && Has(trigger, other))
+                Deliver(trigger, other, true);
+    }
+
+    bool Has(Collider* trigger, Collider* other) const {
+        auto p = std::make_pair(trigger, other);
+        return std::binary_search(pairs.begin(), pairs.end(), p, PairLess);
+    }
+
+    void DropPairs(Collider* c) {
+        std::vector<std::pair<Collider*, Collider*>> gone;
+        for (auto& p : pairs)
+            if (p.first == c || p.second == c) gone.push_back(p);
+        if (gone.empty()) return;
+        std::erase_if(pairs, [c](auto& p) { return p.first == c || p.second == c; });
+        if (tearingDown) return;
+        for (auto& [trigger, other] : gone) Deliver(trigger, other, false);
+    }
+
+    static void Deliver(Collider* trigger, Collider* other, bool enter) {
+        GameObject& a = trigger->gameObject();
+        GameObject& b = other->gameObject();
+        PhysicsMessages::Trigger(a, *other, enter);
+        PhysicsMessages::Trigger(b, *trigger, enter);
+    }
+
+    // --- queries ---------------------------------------------------------------------
+
+    struct QueryFilter {
+        int layerMask = kAllLayers;
+        bool hitTriggers = false;
+        bool Accepts(const btBroadphaseProxy* proxy) const {
+            if (!(proxy->m_collisionFilterGroup & layerMask)) return false;
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return hitTriggers ||
+                   !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        }
+    };
+
+    struct RayCallback : btCollisionWorld::RayResultCallback {
+        QueryFilter filter;
+        bool all = false;
+        btVector3 from, to;
+        std::vector<RaycastHit>* hits = nullptr;
+        RaycastHit closest;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return filter.Accepts(proxy);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                 bool normalInWorldSpace) override {
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            Collider* c = Resolve(r.m_collisionObject, child);
+            if (!c) return m_closestHitFraction;
+            RaycastHit h;
+            h.collider = c;
+            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                             : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                   r.m_hitNormalLocal;
+            h.normal = FromBt(n.fuzzyZero() ? n : n.normalized());
+            btVector3 p = from.lerp(to, r.m_hitFraction);
+            h.point = FromBt(p);
+            h.distance = r.m_hitFraction * (to - from).length();
+            m_collisionObject = r.m_collisionObject;
+            if (all) {
+                hits->push_back(h);
+                return m_closestHitFraction;
+            }
+            m_closestHitFraction = r.m_hitFraction;
+            closest = h;
+            return r.m_hitFraction;
+        }
+    };
+
+    struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+        QueryFilter filter;
+        // For controller sweeps: the controller itself and its layer filter.
+        const btCollisionObject* self = nullptr;
+        int selfGroup = 0, selfMask = 0;
+        btVector3 direction{0, 0, 0};
+        btVector3 normal{0, 0, 0}, point{0, 0, 0};
+        const btCollisionObject* object = nullptr;
+        int child = -1;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!self) return filter.Accepts(proxy);
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o == self || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+                return false;
+            return (selfGroup & proxy->m_collisionFilterMask) &&
+                   (proxy->m_collisionFilterGroup & selfMask);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                 bool normalInWorldSpace) override {
+            btVector3 n =
+                normalInWorldSpace
+                    ? r.m_hitNormalLocal
+                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            if (n.fuzzyZero()) return m_closestHitFraction;
+            n.normalize();
+            // Touching a surface while moving away from it does not block.
+            if (n.dot(direction) >= 0) return m_closestHitFraction;
+            // Overlapping at the start: the cast begins inside, and does not see it.
+            if (r.m_hitFraction <= 0 && !self) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            normal = n;
+            point = r.m_hitPointLocal;
+            object = r.m_hitCollisionObject;
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return r.m_hitFraction;
+        }
+    };
+
+    struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+        QueryFilter filter;
+        const btCollisionObject* query = nullptr;
+        std::vector<Collider*>* out = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return filter.Accepts(proxy);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                 int index0, const btCollisionObjectWrapper* w1, int,
+                                 int index1) override {
+            if (cp.getDistance() > 0) return 0;
+            const bool first = w0->getCollisionObject() == query;
+            if (Collider* c = ResolveContact(first ? w1 : w0, first ? index1 : index0))
+                out->push_back(c);
+            return 0;
+        }
+    };
+
+    struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* self = nullptr;
+        int selfGroup = 0, selfMask = 0;
+        struct Deepest {
+            const btCollisionObject* object;
+            btScalar depth;
+            btVector3 push;
+        };
+        std::vector<Deepest> deepest;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o == self || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+                return false;
+            return (selfGroup & proxy->m_collisionFilterMask) &&
+                   (proxy->m_collisionFilterGroup & selfMask);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            const btScalar d = cp.getDistance();
+            if (d >= 0) return 0;
+            const bool selfFirst = w0->getCollisionObject() == self;
+            const btCollisionObject* other =
+                selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+            // The normal on B points from B towards A.
+            btVector3 push = (selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB) * -d;
+            for (auto& e : deepest)
+                if (e.object == other) {
+                    if (-d > e.depth) e = {other, -d, push};
+                    return 0;
+                }
+            deepest.push_back({other, -d, push});
+            return 0;
+        }
+    };
+
+    btVector3 CastEnd(const Vector3& origin, const Vector3& direction, float maxDistance) const {
+        float len = std::min(maxDistance, kMaxCastLength);
+        return ToBt(origin + direction * len);
+    }
+};
+
+void ObjectLink::OnTransformChanged() {
+    if (world->writingBack == this) {
+        if (body) body->skipNextSync = true;
+    } else if (body) {
+        body->skipNextSync = false;
+    }
+    if (!queued) {
+        queued = true;
+        world->dirty.push_back(this);
+    }
+}
+
+// --- PhysicsWorld --------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _impl(std::make_unique<Impl>(*this)) {
+    _impl->world.setGravity(ToBt(_gravity));
+    if (World* w = World::Current()) {
+        _impl->steppedBy = w;
+        _impl->stepSubscription = w->OnPhysicsStep.Subscribe([this](float dt) {
+            // Only the running scene is simulated.
+            if (World* cur = World::Current(); cur && &cur->scene() == &_scene) Step(dt);
+        });
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (_impl->steppedBy && World::Current() == _impl->steppedBy)
+        _impl->steppedBy->OnPhysicsStep.Unsubscribe(_impl->stepSubscription);
+    _impl->tearingDown = true;
+    for (ObjectLink* l : _impl->linkOrder) {
+        _impl->RemoveFromBullet(*l);
+        l->object->transform().SetWatcher(nullptr);
+    }
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    _gravity = g;
+    _impl->world.setGravity(ToBt(g));
+    for (ObjectLink* l : _impl->linkOrder)
+        if (l->body && !l->body->kinematic) {
+            if (l->body->useGravity) l->body->body->setGravity(ToBt(g));
+            l->body->body->activate(true);
+        }
+}
+
+void PhysicsWorld::Step(float dt) {
+    _impl->Step(dt);
+}
+void PhysicsWorld::SyncTransforms() {
+    _impl->SyncAll();
+}
+void PhysicsWorld::Refresh(GameObject& object) {
+    _impl->Rebuild(object);
+}
+
+void PhysicsWorld::RefreshIfReshaped(Collider& collider) {
+    ColliderRecord* r = collider._record;
+    if (r && _impl->ShapesChanged(*r->link, collider.transform()))
+        _impl->Rebuild(collider.gameObject());
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           RaycastHit* hit, int layerMask, bool hitTriggers) {
+    float len = glm::length(direction);
+    if (len < 1e-8f || !(maxDistance > 0)) return false;
+    _impl->SyncAll();
+    Impl::RayCallback cb;
+    cb.filter = {layerMask, hitTriggers};
+    cb.from = ToBt(origin);
+    cb.to = _impl->CastEnd(origin, direction / len, maxDistance);
+    _impl->world.rayTest(cb.from, cb.to, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) *hit = cb.closest;
+    return true;
+}
+
+void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                              int layerMask, bool hitTriggers, std::vector<RaycastHit>& out) {
+    out.clear();
+    float len = glm::length(direction);
+    if (len < 1e-8f || !(maxDistance > 0)) return;
+    _impl->SyncAll();
+    Impl::RayCallback cb;
+    cb.filter = {layerMask, hitTriggers};
+    cb.all = true;
+    cb.hits = &out;
+    cb.from = ToBt(origin);
+    cb.to = _impl->CastEnd(origin, direction / len, maxDistance);
+    _impl->world.rayTest(cb.from, cb.to, cb);
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->creationOrder() < b.collider->creationOrder();
+    });
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                              float maxDistance, RaycastHit* hit, int layerMask, bool hitTriggers) {
+    float len = glm::length(direction);
+    if (len < 1e-8f || !(maxDistance > 0) || !(radius > 0)) return false;
+    _impl->SyncAll();
+    Vector3 dir = direction / len;
+    btSphereShape sphere(radius);
+    Impl::SweepCallback cb;
+    cb.filter = {layerMask, hitTriggers};
+    cb.direction = ToBt(dir);
+    btVector3 to = _impl->CastEnd(origin, dir, maxDistance);
+    btTransform a(btQuaternion::getIdentity(), ToBt(origin)), b(btQuaternion::getIdentity(), to);
+    _impl->world.convexSweepTest(&sphere, a, b, cb);
+    if (!cb.hasHit()) return false;
+    Collider* c = Impl::Resolve(cb.object, cb.child);
+    if (!c) return false;
+    if (hit) {
+        hit->collider = c;
+        hit->normal = FromBt(cb.normal);
+        hit->point = FromBt(cb.point);
+        hit->distance = cb.m_closestHitFraction * (to - a.getOrigin()).length();
+    }
+    return true;
+}
+
+void PhysicsWorld::OverlapSphere(const Vector3& position, float radius, int layerMask,
+                                 bool hitTriggers, std::vector<Collider*>& out) {
+    out.clear();
+    if (!(radius >= 0)) return;
+    _impl->SyncAll();
+    _impl->querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
+    _impl->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+    Impl::OverlapCallback cb;
+    cb.filter = {layerMask, hitTriggers};
+    cb.query = &_impl->queryObject;
+    cb.out = &out;
+    _impl->world.contactTest(&_impl->queryObject, cb);
+    std::sort(out.begin(), out.end(),
+              [](Collider* a, Collider* b) { return a->creationOrder() < b->creationOrder(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+int PhysicsWorld::OverlapSphereNonAlloc(const Vector3& position, float radius, Collider** results,
+                                        int capacity, int layerMask, bool hitTriggers) {
+    auto& found = _impl->scratchColliders;
+    OverlapSphere(position, radius, layerMask, hitTriggers, found);
+    int n = std::min(capacity, static_cast<int>(found.size()));
+    for (int i = 0; i < n; ++i) results[i] = found[i];
+    return std::max(n, 0);
+}
+
+Bounds PhysicsWorld::BoundsOf(const Collider& collider) {
+    _impl->SyncAll();
+    const ColliderRecord* r = collider._record;
+    if (!r) return Bounds{collider.transform().position(), Vector3(0)};
+    btVector3 lo, hi;
+    if (r->object) {
+        r->shape->getAabb(r->object->getWorldTransform(), lo, hi);
+    } else {
+        const BodyRecord& b = *r->link->body;
+        btTransform t = b.body->getWorldTransform() * b.compound->getChildTransform(r->childIndex);
+        r->shape->getAabb(t, lo, hi);
+    }
+    return Bounds{FromBt((lo + hi) * 0.5f), FromBt((hi - lo) * 0.5f)};
+}
+
+Vector3 PhysicsWorld::Velocity(const Rigidbody& rb) const {
+    if (!rb._record) return rb._velocity;
+    return FromBt(rb._record->body->getLinearVelocity());
+}
+
+void PhysicsWorld::SetVelocity(Rigidbody& rb, const Vector3& v) {
+    rb._velocity = v;
+    if (!rb._record || rb._record->kinematic) return;
+    rb._record->body->setLinearVelocity(ToBt(v));
+    rb._record->body->activate(true);
+}
+
+Vector3 PhysicsWorld::AngularVelocity(const Rigidbody& rb) const {
+    if (!rb._record) return rb._angularVelocity;
+    return FromBt(rb._record->body->getAngularVelocity());
+}
+
+void PhysicsWorld::SetAngularVelocity(Rigidbody& rb, const Vector3& w) {
+    rb._angularVelocity = w;
+    if (!rb._record || rb._record->kinematic) return;
+    rb._record->body->setAngularVelocity(ToBt(w));
+    rb._record->body->activate(true);
+}
+
+Vector3 PhysicsWorld::BodyPosition(const Rigidbody& rb) const {
+    if (!rb._record) return rb.transform().position();
+    _impl->SyncAll();
+    return FromBt(rb._record->body->getWorldTransform().getOrigin());
+}
+
+void PhysicsWorld::AddForce(Rigidbody& rb, const Vector3& force, ForceMode mode) {
+    BodyRecord* b = rb._record;
+    if (!b || b->kinematic) return;
+    _impl->ApplySettings(*b);  // a mass set since the last step counts already
+    btRigidBody& body = *b->body;
+    const btScalar mass = body.getInvMass() > 0 ? 1 / body.getInvMass() : 0;
+    switch (mode) {
+        case ForceMode::Force:
+            body.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            body.applyCentralForce(ToBt(force) * mass);
+            break;
+        case ForceMode::Impulse:
+            body.applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            body.setLinearVelocity(body.getLinearVelocity() + ToBt(force));
+            break;
+    }
+    body.activate(true);
+}
+
+void PhysicsWorld::AddTorque(Rigidbody& rb, const Vector3& torque, ForceMode mode) {
+    BodyRecord* b = rb._record;
+    if (!b || b->kinematic) return;
+    _impl->ApplySettings(*b);  // a mass set since the last step counts already
+    btRigidBody& body = *b->body;
+    const btVector3 t = ToBt(torque);
+    switch (mode) {
+        case ForceMode::Force:
+            body.applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            body.applyTorque(body.getInvInertiaTensorWorld().inverse() * t);
+            break;
+        case ForceMode::Impulse:
+            body.applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            body.setAngularVelocity(body.getAngularVelocity() + t);
+            break;
+    }
+    body.activate(true);
+}
+
+void PhysicsWorld::MoveBody(Rigidbody& rb, const Vector3* position, const Quaternion* rotation) {
+    BodyRecord* b = rb._record;
+    if (!b) {
+        if (position) rb.transform().SetPosition(*position);
+        if (rotation) rb.transform().SetRotation(*rotation);
+        return;
+    }
+    if (position) {
+        b->hasMovePosition = true;
+        b->movePosition = *position;
+    }
+    if (rotation) {
+        b->hasMoveRotation = true;
+        b->moveRotation = *rotation;
+    }
+}
+
+Vector3 PhysicsWorld::ControllerCentre(const CharacterController& cc) const {
+    return cc.transform().position() + cc.center;
+}
+
+bool PhysicsWorld::SweepController(CharacterController& cc, const Vector3& from, const Vector3& to,
+                                   SweepHit& hit) {
+    const ColliderRecord* r = cc._record;
+    if (!r || !r->object) return false;
+    _impl->SyncAll();
+    Vector3 d = to - from;
+    float len = glm::length(d);
+    if (len < 1e-7f) return false;
+    Impl::SweepCallback cb;
+    cb.self = r->object.get();
+    cb.selfGroup = r->object->getBroadphaseHandle()->m_collisionFilterGroup;
+    cb.selfMask = r->object->getBroadphaseHandle()->m_collisionFilterMask;
+    cb.direction = ToBt(d / len);
+    btTransform a(btQuaternion::getIdentity(), ToBt(from)),
+        b(btQuaternion::getIdentity(), ToBt(to));
+    _impl->world.convexSweepTest(static_cast<btConvexShape*>(r->shape.get()), a, b, cb);
+    if (!cb.hasHit()) return false;
+    hit.collider = Impl::Resolve(cb.object, cb.child);
+    if (!hit.collider) return false;
+    hit.distance = cb.m_closestHitFraction * len;
+    hit.normal = FromBt(cb.normal);
+    hit.point = FromBt(cb.point);
+    return true;
+}
+
+Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vector3& centre) {
+    ColliderRecord* r = cc._record;
+    if (!r || !r->object) return Vector3(0);
+    _impl->SyncAll();
+    btCollisionObject& o = *r->object;
+    const btTransform saved = o.getWorldTransform();
+    o.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    Impl::PenetrationCallback cb;
+    cb.self = &o;
+    cb.selfGroup = o.getBroadphaseHandle()->m_collisionFilterGroup;
+    cb.selfMask = o.getBroadphaseHandle()->m_collisionFilterMask;
+    _impl->world.contactTest(&o, cb);
+    o.setWorldTransform(saved);
+    btVector3 push(0, 0, 0);
+    for (auto& e : cb.deepest) push += e.push;
+    return FromBt(push);
+}
+
+void PhysicsWorld::PlaceController(CharacterController& cc, const Vector3& centre) {
+    ColliderRecord* r = cc._record;
+    if (!r || !r->object) return;
+    r->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    _impl->world.updateSingleAabb(r->object.get());
+}
+
+}  // namespace engine

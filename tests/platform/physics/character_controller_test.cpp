@@ -1,0 +1,212 @@
+#include <cmath>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "platform/Time.h"
+
+namespace physics_test {
+namespace {
+
+// Moves its controller the way gameplay does: a walking velocity plus a fall velocity that
+// gravity grows while airborne, passed to Move once per frame.
+class Walker : public Component {
+public:
+    Vector3 walk{0, 0, 0};
+    Vector3 fall{0, 0, 0};
+    float lowestY = 1e9f, highestY = -1e9f;
+    int airborneFrames = 0;
+
+protected:
+    void Update() override {
+        auto* cc = gameObject().GetComponent<CharacterController>();
+        const float dt = Time::deltaTime();
+        if (cc->isGrounded())
+            fall = Vector3(0, -0.05f, 0);
+        else
+            fall.y += Physics::gravity().y * dt;
+        cc->Move((walk + fall) * dt);
+        if (!cc->isGrounded()) ++airborneFrames;
+        lowestY = std::min(lowestY, transform().position().y);
+        highestY = std::max(highestY, transform().position().y);
+    }
+};
+
+class HitRecorder : public Component {
+public:
+    std::vector<ControllerColliderHit> hits;
+
+protected:
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override { hits.push_back(hit); }
+};
+
+using ControllerTest = PhysicsFixture;
+
+TEST_F(ControllerTest, StandsGroundedOnTheFloorAndFallsOffALedgeUnderGravity) {
+    Box({0, -0.5f, 0}, {4, 1, 4}, 7, "platform");  // top at y = 0, edge at x = 2
+    auto* cc = Controller({0, 0.5f, 0});
+    auto* walker = cc->gameObject().AddComponent<Walker>();
+    Frames(60);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Below));
+    // Resting a skin width above the floor.
+    EXPECT_NEAR(cc->transform().position().y, cc->skinWidth, 0.02f);
+
+    walker->walk = {3, 0, 0};
+    walker->airborneFrames = 0;
+    Frames(90);  // off the edge after about 0.8 s, then 0.7 s of free fall
+    EXPECT_FALSE(cc->isGrounded());
+    EXPECT_GT(walker->airborneFrames, 20);
+    EXPECT_LT(cc->transform().position().y, -1.0f);
+    EXPECT_LT(cc->velocity().y, -4.0f);
+}
+
+TEST_F(ControllerTest, SlidesAlongAWallHitAtAnAngle) {
+    Floor();
+    BoxCollider* wall = Box({0, 1, 3}, {40, 2, 0.2f}, 7, "wall");  // face at z = 2.9
+    auto* cc = Controller({0, 0.1f, 0});
+    auto* walker = cc->gameObject().AddComponent<Walker>();
+    auto* recorder = cc->gameObject().AddComponent<HitRecorder>();
+    std::vector<Collider*> eventHits;
+    cc->OnColliderHit.Subscribe(
+        [&](const ControllerColliderHit& h) { eventHits.push_back(h.collider); });
+    walker->walk = Vector3(1, 0, 1) * (4.0f / std::sqrt(2.0f));
+    Frames(120);
+    Vector3 p = cc->transform().position();
+    // Kept off the wall by radius and skin, yet still moving along it.
+    EXPECT_LT(p.z, 2.9f - cc->radius + 0.01f);
+    EXPECT_GT(p.z, 2.9f - cc->radius - cc->skinWidth - 0.05f);
+    EXPECT_GT(p.x, 4.5f);
+
+    bool sawWall = false;
+    for (auto& h : recorder->hits)
+        if (h.collider == wall) {
+            sawWall = true;
+            EXPECT_NEAR(h.normal.z, -1, 0.05f);
+            EXPECT_NEAR(h.moveLength, glm::length(walker->walk + walker->fall) * kFrame, 1e-3f);
+            EXPECT_EQ(h.controller, cc);
+        }
+    EXPECT_TRUE(sawWall);
+    EXPECT_NE(std::find(eventHits.begin(), eventHits.end(), wall), eventHits.end());
+}
+
+TEST_F(ControllerTest, NeverTunnelsThroughAThinWall) {
+    struct Case {
+        float thickness, speed;
+    };
+    for (Case c : {Case{0.2f, 20}, Case{0.05f, 40}, Case{0.2f, 60}}) {
+        SCOPED_TRACE(testing::Message() << "thickness " << c.thickness << " speed " << c.speed);
+        World local;
+        Box({0, -0.5f, 0}, {200, 1, 200});
+        Box({5, 1, 0}, {c.thickness, 2, 20}, 7, "wall");
+        auto* cc = Controller({0, 0.1f, 0});
+        for (int i = 0; i < 60; ++i) {
+            cc->Move(Vector3(c.speed * kFrame, -0.01f, 0));
+            local.Step(kFrame);
+            ASSERT_LT(cc->transform().position().x, 5 - c.thickness / 2 - cc->radius + 0.01f)
+                << "frame " << i;
+        }
+    }
+}
+
+TEST_F(ControllerTest, ClimbsLowStepsAndWalkableSlopesOnly) {
+    struct Case {
+        const char* what;
+        float stepHeight;  // 0: a ramp instead
+        float rampDegrees;
+        bool climbs;
+    };
+    const Case cases[] = {
+        {"step below the offset", 0.25f, 0, true},
+        {"step above the offset", 0.45f, 0, false},
+        {"gentle ramp", 0, 30, true},
+        {"steep ramp", 0, 60, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World local;
+        Box({0, -0.5f, 0}, {200, 1, 200});
+        if (c.stepHeight > 0) {
+            Box({4, c.stepHeight / 2, 0}, {4, c.stepHeight, 10}, 7, "step");  // from x = 2
+        } else {
+            // A 10-long ramp whose surface starts at (2, 0) and rises towards +x.
+            Quaternion q = glm::angleAxis(glm::radians(c.rampDegrees), Vector3(0, 0, 1));
+            BoxCollider* ramp = Box({0, 0, 0}, {10, 1, 10}, 7, "ramp");
+            ramp->transform().SetRotation(q);
+            ramp->transform().SetPosition(Vector3(2, 0, 0) - q * Vector3(-5, 0.5f, 0));
+        }
+        auto* cc = Controller({0, 0.1f, 0});
+        auto* walker = cc->gameObject().AddComponent<Walker>();
+        walker->walk = {3, 0, 0};
+        for (int i = 0; i < 120; ++i) local.Step(kFrame);
+        const Vector3 p = cc->transform().position();
+        if (c.climbs) {
+            EXPECT_GT(p.x, 4.0f);
+            EXPECT_GT(p.y, c.stepHeight > 0 ? c.stepHeight : 1.0f);
+        } else {
+            EXPECT_LT(p.x, 2.5f);
+            EXPECT_LT(walker->highestY, 0.4f);
+        }
+    }
+}
+
+TEST_F(ControllerTest, ControllersBlockEachOtherUnlessTheirLayersIgnoreEachOther) {
+    struct Case {
+        int layerA, layerB;
+        bool ignore;
+        bool blocks;
+    };
+    for (Case c : {Case{8, 9, false, true}, Case{8, 8, false, true}, Case{8, 13, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.layerA << " vs " << c.layerB);
+        LayerTable::Get().ResetToDefaults();
+        if (c.ignore) LayerTable::Get().SetCollides(c.layerA, c.layerB, false);
+        World local;
+        Box({0, -0.5f, 0}, {200, 1, 200});
+        auto* a = Controller({-3, 0.1f, 0}, c.layerA, "a");
+        auto* b = Controller({3, 0.1f, 0}, c.layerB, "b");
+        float closest = 1e9f;
+        for (int i = 0; i < 90; ++i) {
+            a->Move(Vector3(4 * kFrame, -0.01f, 0));
+            b->Move(Vector3(-4 * kFrame, -0.01f, 0));
+            local.Step(kFrame);
+            closest = std::min(closest,
+                               std::abs(a->transform().position().x - b->transform().position().x));
+        }
+        if (c.blocks)
+            EXPECT_GT(closest, a->radius + b->radius - 0.01f);
+        else
+            EXPECT_LT(closest, 0.2f);
+    }
+}
+
+TEST_F(ControllerTest, TriggersDoNotBlockAndDisabledControllersDoNotMove) {
+    Floor();
+    BoxCollider* zone = Box({2, 1, 0}, {1, 2, 4}, 0, "zone");
+    zone->isTrigger = true;
+    auto* cc = Controller({0, 0.1f, 0});
+    for (int i = 0; i < 60; ++i) cc->Move(Vector3(5 * kFrame, -0.01f, 0));
+    EXPECT_GT(cc->transform().position().x, 4.5f);
+
+    cc->SetEnabled(false);
+    const Vector3 before = cc->transform().position();
+    EXPECT_EQ(cc->Move({1, 0, 0}), CollisionFlags::None);
+    EXPECT_EQ(cc->transform().position(), before);
+    // A disabled controller is no obstacle either.
+    auto* other = Controller({before.x - 3, 0.1f, 0}, 8, "other");
+    for (int i = 0; i < 60; ++i) other->Move(Vector3(6 * kFrame, -0.01f, 0));
+    EXPECT_GT(other->transform().position().x, before.x + 1);
+}
+
+TEST_F(ControllerTest, CapsuleStaysUprightAndFollowsItsObjectWhenTeleported) {
+    Floor();
+    auto* cc = Controller({0, 0.1f, 0});
+    cc->transform().SetEulerAngles({90, 0, 0});  // tipped over: the capsule must not be
+    cc->transform().SetPosition({10, 0.1f, 0});
+    // A ray down through where the capsule now stands hits its top, 2 high.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 5, 0}, {0, -1, 0}, 10, hit, LayerMask::Bit(8)));
+    EXPECT_EQ(hit.collider, cc);
+    EXPECT_NEAR(hit.point.y, 2.1f, 0.02f);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,171 @@
+#include <algorithm>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+
+namespace physics_test {
+namespace {
+
+using QueryTest = PhysicsFixture;
+
+CapsuleCollider* Entity(const Vector3& feet, int layer, const char* name) {
+    GameObject* go = CreateGameObject(name);
+    go->SetLayer(layer);
+    go->transform().SetPosition(feet);
+    auto* c = go->AddComponent<CapsuleCollider>();
+    c->center = {0, 1, 0};
+    return c;
+}
+
+TEST_F(QueryTest, ARayIsStoppedByAWallBeforeTheEntityBehindIt) {
+    BoxCollider* wall = Box({0, 1, 5}, {4, 2, 0.2f});
+    CapsuleCollider* enemy = Entity({0, 0, 8}, 9, "enemy");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 25, hit));
+    EXPECT_EQ(hit.collider, wall);
+    EXPECT_NEAR(hit.distance, 4.9f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.9f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+    EXPECT_EQ(hit.transform(), &wall->transform());
+
+    // Only the enemy's layer: the wall no longer stops the ray.
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 25, hit, LayerMask::Bit(9)));
+    EXPECT_EQ(hit.collider, enemy);
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    // Too short to reach either.
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 4.8f));
+}
+
+TEST_F(QueryTest, RaycastAllReturnsEveryHitNearestFirst) {
+    // Created far to near, so that creation order differs from distance order.
+    Entity({0, 0, 9}, 9, "far");
+    Box({0, 1, 6}, {4, 2, 0.2f}, 7, "middle");
+    Entity({0, 0, 3}, 8, "near");
+    auto hits = Physics::RaycastAll({0, 1, 0}, {0, 0, 1}, 25);
+    std::vector<std::string> names;
+    for (auto& h : hits) names.push_back(h.collider->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"near", "middle", "far"}));
+    for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+    // The mask leaves out the wall.
+    EXPECT_EQ(
+        Physics::RaycastAll({0, 1, 0}, {0, 0, 1}, 25, LayerMask::GetMask({"Ally", "Enemy"})).size(),
+        2u);
+}
+
+TEST_F(QueryTest, OverlapSphereGivesColliderCreationOrderEveryRun) {
+    auto run = [] {
+        World w;
+        // Shuffled positions; a fixed pattern of layers.
+        std::vector<Collider*> made;
+        for (int i = 0; i < 40; ++i) {
+            GameObject* go = CreateGameObject("e" + std::to_string(i));
+            go->SetLayer(i % 3 == 0 ? 8 : 9);
+            float x = static_cast<float>((i * 17) % 40) * 0.25f - 5;
+            go->transform().SetPosition({x, 0, static_cast<float>((i * 7) % 5) - 2});
+            made.push_back(go->AddComponent<SphereCollider>());
+        }
+        std::vector<std::string> names;
+        for (Collider* c : Physics::OverlapSphere({0, 0, 0}, 3, LayerMask::Bit(9)))
+            names.push_back(c->gameObject().name());
+        // Creation order is also the order of the made list.
+        auto found = Physics::OverlapSphere({0, 0, 0}, 3, LayerMask::Bit(9));
+        EXPECT_TRUE(std::is_sorted(found.begin(), found.end(), [](Collider* a, Collider* b) {
+            return a->creationOrder() < b->creationOrder();
+        }));
+        for (Collider* c : found) EXPECT_EQ(c->gameObject().layer(), 9);
+        return names;
+    };
+    auto first = run();
+    EXPECT_GT(first.size(), 5u);
+    EXPECT_EQ(run(), first);
+}
+
+TEST_F(QueryTest, OverlapSphereNonAllocFillsAtMostTheCapacityInTheSameOrder) {
+    for (int i = 0; i < 6; ++i) Entity({static_cast<float>(i) * 0.5f, 0, 0}, 9, "e");
+    auto all = Physics::OverlapSphere({1, 1, 0}, 4);
+    ASSERT_EQ(all.size(), 6u);
+    Collider* out[4] = {};
+    ASSERT_EQ(Physics::OverlapSphereNonAlloc({1, 1, 0}, 4, out, 4), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], all[i]);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({1, 1, 0}, 4, out, 0), 0);
+}
+
+TEST_F(QueryTest, QueriesSeeTransformChangesMadeThisFrame) {
+    CapsuleCollider* e = Entity({0, 0, 0}, 9, "e");
+    GameObject* parent = CreateGameObject("parent");
+    e->transform().SetParent(&parent->transform());
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 0.5f).size(), 1u);
+    parent->transform().SetPosition({20, 0, 0});  // moved through its parent, no step since
+    EXPECT_TRUE(Physics::OverlapSphere({0, 1, 0}, 0.5f).empty());
+    EXPECT_EQ(Physics::OverlapSphere({20, 1, 0}, 0.5f).size(), 1u);
+    // Scale reaches the shape too.
+    parent->transform().SetLocalScale({3, 3, 3});
+    EXPECT_EQ(Physics::OverlapSphere({20, 4.5f, 1.4f}, 0.1f).size(), 1u);
+}
+
+TEST_F(QueryTest, ChangingLayerMovesAnObjectOutOfMaskedQueries) {
+    CapsuleCollider* e = Entity({0, 0, 3}, 9, "enemy");
+    const int enemies = LayerMask::Bit(9);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 10, hit, enemies));
+    e->gameObject().SetLayer(0);
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 10, hit, enemies));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 1, 3}, 1, enemies).empty());
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 3}, 1, LayerMask::Bit(0)).size(), 1u);
+    e->gameObject().SetLayer(9);
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 3}, 1, enemies).size(), 1u);
+}
+
+TEST_F(QueryTest, TriggersCountOnlyWhenAskedAndDisabledCollidersNever) {
+    BoxCollider* zone = Box({0, 0, 4}, {2, 2, 2}, 0, "zone");
+    zone->isTrigger = true;
+    BoxCollider* wall = Box({0, 0, 8}, {2, 2, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+    EXPECT_EQ(hit.collider, wall);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit, kAllLayers,
+                                 QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider, zone);
+    wall->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+    wall->gameObject().SetActive(false);
+    wall->SetEnabled(true);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+    wall->gameObject().SetActive(true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+}
+
+TEST_F(QueryTest, SphereCastHitsWhatTheRayMissesAndIgnoresWhatItStartsIn) {
+    BoxCollider* post = Box({0.8f, 0, 5}, {0.4f, 4, 0.4f});
+    Box({0, 0, 0}, {1, 1, 1}, 7, "start");  // the cast begins inside this one
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit, kAllLayers));
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.7f, {0, 0, 1}, hit, 20));
+    EXPECT_EQ(hit.collider, post);
+    EXPECT_GT(hit.distance, 4.0f);
+    EXPECT_LT(hit.distance, 4.8f);
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, hit, 20));
+}
+
+TEST_F(QueryTest, MeshCollidersAreHitOnTheirTriangles) {
+    GameObject* go = CreateGameObject("ground");
+    auto* mesh = go->AddComponent<MeshCollider>();
+    mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 2, 5}, {-5, 2, 5}};  // a ramp rising to +z
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    mesh->SetEnabled(false);  // triangles are read on enable
+    mesh->SetEnabled(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_EQ(hit.collider, mesh);
+    EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+    EXPECT_GT(hit.normal.y, 0.9f);
+    EXPECT_LT(hit.normal.z, -0.1f);
+    Bounds b = mesh->bounds();
+    EXPECT_NEAR(b.min().y, 0, 0.1f);
+    EXPECT_NEAR(b.max().z, 5, 0.1f);
+}
+
+}  // namespace
+}  // namespace physics_test
