@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <unistd.h>
@@ -61,9 +62,22 @@ std::string Describe(Rgb c) {
     return s.str();
 }
 
+// Mesa's software driver is unloaded with the last context and takes the code of a few of
+// its own allocations with it; the leak checker then reports those blocks as ours. Keeping
+// the driver resident for the test process leaves its memory reachable.
+void KeepGlDriverLoaded() {
+    [[maybe_unused]] static const bool kept = [] {
+        for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                 "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"})
+            if (dlopen(path, RTLD_NOW | RTLD_NODELETE)) return true;
+        return false;
+    }();
+}
+
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        KeepGlDriverLoaded();
         // Rendering must work with no X server; the test forces the off-screen driver.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         _dir = std::filesystem::temp_directory_path() /
