@@ -1,0 +1,145 @@
+// The two modes that draw: a window on the running scene, and a single off-screen frame
+// written as a PNG.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+
+#include "app/Programs.h"
+#include "platform/Application.h"
+#include "platform/Camera.h"
+#include "platform/DebugDraw.h"
+#include "platform/FollowCamera.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/World.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
+
+namespace hb {
+
+namespace {
+
+constexpr int WindowWidth = 1280;
+constexpr int WindowHeight = 720;
+constexpr float LongestFrame = 0.1f;  // seconds of game time one window frame may advance
+
+// Points the main camera (made if the scene has none) at the named object. False when the
+// scene has no such object.
+bool AttachFollowCamera(engine::World& world, const std::string& name) {
+    engine::GameObject* target = world.scene().FindObjectByName(name);
+    if (!target) return false;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        engine::GameObject* holder = world.scene().CreateObject("Main Camera");
+        holder->SetTag("MainCamera");
+        camera = holder->AddComponent<engine::Camera>();
+    }
+    auto* follow = camera->gameObject().GetComponent<engine::FollowCamera>();
+    if (!follow) follow = camera->gameObject().AddComponent<engine::FollowCamera>();
+    follow->target = target;
+    follow->Snap();
+    return true;
+}
+
+// The follow request holds for every scene the world goes on to load.
+class FollowRequest {
+public:
+    FollowRequest(engine::World& world, std::string name) : _world(world), _name(std::move(name)) {
+        if (_name.empty()) return;
+        _subscription = _world.OnSceneLoaded.Subscribe([this](engine::Scene&) {
+            if (!AttachFollowCamera(_world, _name))
+                engine::Log::Warningf("The new scene has no object named \"{}\" to follow.", _name);
+        });
+    }
+    ~FollowRequest() {
+        if (_subscription) _world.OnSceneLoaded.Unsubscribe(_subscription);
+    }
+    FollowRequest(const FollowRequest&) = delete;
+    FollowRequest& operator=(const FollowRequest&) = delete;
+
+    // False (with a message) when the current scene has nothing of that name.
+    bool AttachNow() {
+        if (_name.empty() || AttachFollowCamera(_world, _name)) return true;
+        std::fprintf(stderr, "--follow: the scene \"%s\" has no object named \"%s\".\n",
+                     _world.scene().name().c_str(), _name.c_str());
+        return false;
+    }
+
+private:
+    engine::World& _world;
+    std::string _name;
+    engine::Event<engine::Scene&>::Id _subscription = 0;
+};
+
+}  // namespace
+
+int RunView(engine::World& world, const Options& options) {
+    try {
+        engine::Window window({.title = "Hivebreak", .width = WindowWidth, .height = WindowHeight});
+        engine::SceneRenderer renderer;
+        FollowRequest follow(world, options.follow);
+        if (!follow.AttachNow()) return 2;
+
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point last = Clock::now();
+        while (true) {
+            const Clock::time_point frameStart = Clock::now();
+            window.PollEvents();
+            if (window.quitRequested() || window.WasPressed(engine::Key::Escape)) break;
+            if (window.WasPressed(engine::Key::F1) || window.WasPressed(engine::Key::G))
+                engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
+
+            float elapsed = std::chrono::duration<float>(frameStart - last).count();
+            last = frameStart;
+            world.Step(std::min(elapsed, LongestFrame));
+            renderer.Render(world, window.drawableWidth(), window.drawableHeight());
+            window.SwapBuffers();
+
+            int target = engine::Application::targetFrameRate();
+            if (target > 0 && !window.vSyncActive())
+                std::this_thread::sleep_until(frameStart +
+                                              std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(1.0 / target)));
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "The view could not run: %s\n", e.what());
+        return 1;
+    }
+}
+
+int RunScreenshot(engine::World& world, const Options& options) {
+    if (options.screenshot.empty()) {
+        std::fprintf(stderr, "--screenshot needs the path of the PNG to write.\n");
+        return 2;
+    }
+    // No display is needed: the off-screen driver gives a real context through EGL.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    try {
+        engine::Window window({.title = "Hivebreak",
+                               .width = WindowWidth,
+                               .height = WindowHeight,
+                               .hidden = true,
+                               .resizable = false});
+        engine::SceneRenderer renderer;
+        FollowRequest follow(world, options.follow);
+        if (!follow.AttachNow()) return 2;
+
+        for (int i = 0; i < options.frames; ++i) {
+            // Only the last frame's debug lines belong in the picture.
+            engine::DebugDraw::Clear();
+            world.Step(1.0f / 60.0f);
+        }
+        renderer.Render(world, window.drawableWidth(), window.drawableHeight());
+        engine::SaveScreenshot(window.drawableWidth(), window.drawableHeight(), options.screenshot);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "The screenshot failed: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace hb

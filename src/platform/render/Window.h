@@ -1,0 +1,69 @@
+#pragma once
+// The game's window with its OpenGL 3.3 core context. Owns SDL's video subsystem for its
+// lifetime. Keeps the screen size, the swap interval and the screen saver in line with the
+// engine's settings; scenes may change those settings at any time.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace engine {
+
+struct WindowSettings {
+    std::string title = "Hivebreak";
+    int width = 1280;  // pixels
+    int height = 720;  // pixels
+    bool hidden = false;
+    bool resizable = true;
+};
+
+// The keys the window programs react to; everything else reads as Other.
+enum class Key { Other, Escape, F1, G };
+
+class Window {
+public:
+    // Throws std::runtime_error carrying SDL's message when no window or context can be made.
+    explicit Window(const WindowSettings& settings = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles every waiting event: close requests, resizes (which update Screen) and key
+    // presses, and hands each raw event to the event hook.
+    void PollEvents();
+    bool quitRequested() const { return _quitRequested; }
+    // Keys pressed since the last PollEvents, in order.
+    const std::vector<Key>& keysPressed() const { return _keysPressed; }
+    bool WasPressed(Key key) const;
+
+    // For input sources that read the mouse and touches themselves.
+    void SetEventHook(std::function<void(const SDL_Event&)> hook) { _eventHook = std::move(hook); }
+
+    // Re-reads the vertical sync and sleep settings when they changed, then swaps.
+    void SwapBuffers();
+    void ApplyApplicationSettings();
+
+    int drawableWidth() const { return _drawableWidth; }
+    int drawableHeight() const { return _drawableHeight; }
+    // Whether the swap interval is actually waiting for vertical blanks.
+    bool vSyncActive() const { return _vSyncActive; }
+
+private:
+    void RefreshDrawableSize();
+
+    struct Handles;
+    std::unique_ptr<Handles> _handles;
+    bool _quitRequested = false;
+    std::vector<Key> _keysPressed;
+    std::function<void(const SDL_Event&)> _eventHook;
+    int _drawableWidth = 0;
+    int _drawableHeight = 0;
+    int _appliedVSync = -1;
+    int _appliedSleep = 0;
+    bool _sleepApplied = false;
+    bool _vSyncActive = false;
+};
+
+}  // namespace engine
