@@ -3,10 +3,12 @@
 #include <cinttypes>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "platform/Content.h"
 #include "platform/DataError.h"
 #include "platform/DataPaths.h"
+#include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneData.h"
@@ -21,13 +23,13 @@ void ApplyCommon(const Options& o) {
     if (!o.dataDir.empty()) engine::SetDataDir(o.dataDir);
     if (!o.contentDir.empty()) engine::SetContentRoot(o.contentDir);
 }
-}  // namespace
 
-int RunHeadless(const Options& o) {
-    ApplyCommon(o);
-    engine::Random::InitState(o.seed.value_or(engine::Random::DefaultSeed));
-    engine::World world;
+// Loads the layer table, the build list and the requested scene; 0 when all went well,
+// otherwise the exit status.
+int LoadWorld(engine::World& world, const Options& o) {
     try {
+        auto layers = engine::ContentRoot() / "layers.json";
+        if (std::filesystem::exists(layers)) engine::LoadLayerTable(layers);
         world.SetBuildList(engine::LoadBuildList(engine::ContentRoot() / "scenes.json"));
         if (o.scene >= static_cast<int>(world.buildList().size())) {
             std::fprintf(stderr, "hivebreak: there is no scene %d; the build list has %zu\n",
@@ -40,6 +42,22 @@ int RunHeadless(const Options& o) {
         return 1;
     }
     engine::Time::SetTimeScale(o.speed);
+    return 0;
+}
+
+}  // namespace
+
+int RunWithWorld(const Options& o) {
+    ApplyCommon(o);
+    engine::Random::InitState(o.seed.value_or(engine::Random::DefaultSeed));
+    engine::World world;
+    if (int status = LoadWorld(world, o)) return status;
+    if (o.view) return RunView(world, o);
+    if (!o.screenshot.empty()) return RunScreenshot(world, o);
+    return RunHeadlessLoop(world, o);
+}
+
+int RunHeadlessLoop(engine::World& world, const Options& o) {
     constexpr float kFrame = 1.0f / 60.0f;
     for (int i = 0; i < o.frames; ++i) world.Step(kFrame);
     engine::Scene& scene = world.scene();
@@ -50,6 +68,8 @@ int RunHeadless(const Options& o) {
                 engine::SceneHash(scene));
     return 0;
 }
+
+int RunHeadless(const Options& o) { return RunWithWorld(o); }
 
 int RunValidate(const Options& o) {
     ApplyCommon(o);

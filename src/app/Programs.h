@@ -26,6 +26,9 @@ struct Options {
 
 // Exit statuses: 0 done, 1 the content could not be loaded, 2 a usage error.
 int RunHeadless(const Options& options);
+// Loads the scene, then runs the mode the options ask for (headless, view or screenshot).
+int RunWithWorld(const Options& options);
+int RunHeadlessLoop(engine::World& world, const Options& options);
 int RunValidate(const Options& options);
 
 // The window modes get a world whose scene is already loaded.

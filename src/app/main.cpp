@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
                                   "run without a window at a fixed 1/60 s frame");
     auto* validate = app.add_flag("--validate", o.validate,
                                   "check every scene, prefab and asset, then exit");
+    auto* view = app.add_flag("--view", o.view, "open a window on the scene");
+    auto* shot = app.add_option("--screenshot", o.screenshot,
+                                "render off screen after --frames frames and write this PNG");
+    app.add_option("--follow", o.follow, "name of the object the camera follows");
     app.add_option("--scene", o.scene, "build index of the scene to load")->check(CLI::NonNegativeNumber);
     app.add_option("--frames", o.frames, "frames to run in a headless run")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", o.seed, "seed of the random source");
@@ -23,7 +27,9 @@ int main(int argc, char** argv) {
                    "~/.local/share/hivebreak)");
     app.add_option("--content", o.contentDir, "game data folder (default: the installed data/)")
         ->check(CLI::ExistingDirectory);
-    headless->excludes(validate);
+    headless->excludes(validate)->excludes(view)->excludes(shot);
+    validate->excludes(view)->excludes(shot);
+    view->excludes(shot);
 
     try {
         app.parse(argc, argv);
@@ -32,11 +38,7 @@ int main(int argc, char** argv) {
         std::cerr << "hivebreak: " << e.what() << "\n\n" << app.help();
         return 2;
     }
-    if (!o.headless && !o.validate) {
-        std::cerr << "hivebreak: choose a mode: --headless or --validate (the window is not "
-                     "built yet)\n\n"
-                  << app.help();
-        return 2;
-    }
-    return o.validate ? hb::RunValidate(o) : hb::RunHeadless(o);
+    if (o.validate) return hb::RunValidate(o);
+    if (!o.headless && o.screenshot.empty()) o.view = true;  // playing means the window
+    return hb::RunWithWorld(o);
 }

@@ -35,7 +35,7 @@ std::filesystem::path TempDir(const std::string& name) {
 }
 
 TEST(Program, UsageErrorsPrintTheUsageAndExitTwo) {
-    for (const char* args : {"--bogus", "", "--headless --frames -3", "--headless --validate",
+    for (const char* args : {"--bogus", "--headless --frames -3", "--headless --validate",
                              "--headless --scene 99"}) {
         Result r = RunProgram(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
