@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/EnumNames.h"
+
 namespace game {
 
 enum class ItemName { Bandages = 0, Bottle = 1, Gold = 2, Lamp = 3, Cup = 4, Silver = 5 };
@@ -32,3 +34,5 @@ constexpr std::string_view ToString(ItemName item) {
 }
 
 }  // namespace game
+
+HB_ENUM_NAMES(game::ItemName, "Bandages", "Bottle", "Gold", "Lamp", "Cup", "Silver")

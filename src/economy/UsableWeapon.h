@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/EnumNames.h"
+
 namespace game {
 
 enum class UsableWeapon {
@@ -45,3 +47,6 @@ constexpr std::string_view ToString(UsableWeapon weapon) {
 }
 
 }  // namespace game
+
+HB_ENUM_NAMES(game::UsableWeapon, "Rifle", "Railgun", "Bat", "BonusGun", "Minigun", "Rocket",
+              "Crossbow", "Tesla")

@@ -1,0 +1,31 @@
+#pragma once
+// The outcome of one shot, recorded for effects and projectiles (which never decide damage).
+#include <memory>
+
+#include "platform/Object.h"
+#include "platform/Vector.h"
+
+namespace game {
+
+class ITakeDamage;
+
+class ShootResult {
+public:
+    ShootResult() = default;
+    ShootResult(const engine::Vector3& startPoint, const engine::Vector3& direction,
+                const engine::Vector3& endPoint, ITakeDamage* hittedObject);
+
+    engine::Vector3 StartPoint{0, 0, 0};
+    engine::Vector3 Direction{0, 0, 0};  // as the caller gave it, not normalised
+    engine::Vector3 EndPoint{0, 0, 0};
+
+    // The damageable object struck; none for a miss, scenery, or one destroyed since.
+    ITakeDamage* HittedObject() const { return _hitLife.expired() ? nullptr : _hitted; }
+    void SetHittedObject(ITakeDamage* hitted);
+
+private:
+    ITakeDamage* _hitted = nullptr;
+    std::weak_ptr<const void> _hitLife;
+};
+
+}  // namespace game

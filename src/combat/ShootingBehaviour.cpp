@@ -1,0 +1,73 @@
+#include "combat/ShootingBehaviour.h"
+
+#include "entities/EntityBehaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Mathf.h"
+#include "platform/ReflectionBuilder.h"
+
+namespace game {
+
+HB_REGISTER(ShootingBehaviour)
+
+void ShootingBehaviour::Reflect(engine::Reflector<ShootingBehaviour>& r) {
+    r.Field("_shootingMask", &ShootingBehaviour::_shootingMask)
+        .Field("_weapon", &ShootingBehaviour::_weapon);
+}
+
+void ShootingBehaviour::SetWeapon(WeaponObject* weapon, EntityBehaviour* owner) {
+    if (WeaponObject* old = _weapon.get()) old->Unequip();
+    _weapon = weapon;
+    if (weapon) weapon->Equip(owner, this);
+    OnWeaponChanged.Raise();
+    if (_deleyOver) StartFireDeley();
+}
+
+DamageList ShootingBehaviour::Shoot(const engine::Vector3& direction, bool useDeley) {
+    if (!_deleyOver) return std::nullopt;
+    WeaponObject* weapon = _weapon.get();
+    if (!weapon) return std::nullopt;
+    if (useDeley) StartFireDeley();
+    const WeaponData* data = weapon->Data();
+    engine::Vector3 start = data && data->Type() == WeaponType::Bat ? transform().position()
+                                                                     : weapon->ShootPoint().position();
+    game::ShootResult result;
+    DamageList targets = weapon->GetEnemiesToDamage(start, direction, _shootingMask, result);
+    _shootResult = result;
+    weapon->ShootResult = result;
+    weapon->OnShoot.Raise();
+    OnShoot.Raise();
+    return targets;
+}
+
+bool ShootingBehaviour::CheckShootAngle(const engine::Vector3& look, const engine::Vector3& toTarget,
+                                        float maxAngle) {
+    engine::Vector3 a(look.x, 0, look.z), b(toTarget.x, 0, toTarget.z);
+    // A tiny tolerance so that exactly maxAngle, computed through acos, still agrees.
+    return engine::Mathf::Angle(a, b) <= maxAngle + 1e-4f;
+}
+
+void ShootingBehaviour::SetShootResult(const game::ShootResult& result) {
+    _shootResult = result;
+    if (WeaponObject* w = _weapon.get()) w->ShootResult = result;
+}
+
+void ShootingBehaviour::StartFireDeley() {
+    WeaponObject* weapon = _weapon.get();
+    float seconds = weapon && weapon->Data() ? weapon->Data()->FireRate() : 0;
+    // An inactive holder runs no routines; a period that could never end is not started.
+    if (!gameObject().activeInHierarchy()) return;
+    _deleyOver = false;
+    StartCoroutine(FireDeley(seconds));
+}
+
+engine::Routine ShootingBehaviour::FireDeley(float seconds) {
+    co_await engine::WaitSeconds(seconds);
+    _deleyOver = true;
+}
+
+void ShootingBehaviour::OnDisable() {
+    // Deactivation stops the period's routine; the period ends with it instead of never.
+    _deleyOver = true;
+}
+
+}  // namespace game

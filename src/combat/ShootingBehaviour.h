@@ -1,0 +1,47 @@
+#pragma once
+// The weapon holder of a humanoid that fights: fires the held weapon once per fire period and
+// records the outcome. It returns what to damage; the caller builds the hits.
+#include "combat/ShootResult.h"
+#include "combat/WeaponObject.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Reflection.h"
+#include "platform/Routine.h"
+
+namespace game {
+
+class ShootingBehaviour : public engine::Component {
+    HB_REFLECT(ShootingBehaviour, engine::Component)
+public:
+    engine::Event<> OnShoot;
+    engine::Event<> OnWeaponChanged;
+
+    const game::ShootResult& ShootResult() const { return _shootResult; }
+    engine::Transform& ShootPoint() const { return _weapon->ShootPoint(); }
+    WeaponObject* Weapon() const { return _weapon.get(); }
+    int ShootingMask() const { return _shootingMask; }
+    bool DeleyOver() const { return _deleyOver; }
+    bool CanShoot() const { return _deleyOver; }
+
+    void SetWeapon(WeaponObject* weapon, EntityBehaviour* owner);
+    // Fires the held weapon once; none during a fire period (then nothing else happens).
+    DamageList Shoot(const engine::Vector3& direction, bool useDeley);
+    // Whether the two directions agree within maxAngle degrees on the ground plane.
+    static bool CheckShootAngle(const engine::Vector3& look, const engine::Vector3& toTarget,
+                                float maxAngle);
+    void SetShootResult(const game::ShootResult& result);
+
+protected:
+    void OnDisable() override;
+
+private:
+    void StartFireDeley();
+    engine::Routine FireDeley(float seconds);
+
+    int _shootingMask = -1;
+    engine::Ref<WeaponObject> _weapon;
+    bool _deleyOver = true;
+    game::ShootResult _shootResult;
+};
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "combat/WeaponObject.h"
+
+#include <glm/geometric.hpp>
+
+#include "combat/ShootingBehaviour.h"
+#include "entities/EntityBehaviour.h"
+#include "entities/ITakeDamage.h"
+#include "platform/ReflectionBuilder.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace game {
+
+HB_REGISTER(WeaponObject)
+
+void WeaponObject::Reflect(engine::Reflector<WeaponObject>& r) {
+    r.Field("_data", &WeaponObject::_data)
+        .Field("_shootPoint", &WeaponObject::_shootPoint)
+        .Field("_weapon", &WeaponObject::_weapon);
+    r.Method("Shoot", &WeaponObject::Shoot);
+}
+
+ShootResult::ShootResult(const engine::Vector3& startPoint, const engine::Vector3& direction,
+                         const engine::Vector3& endPoint, ITakeDamage* hittedObject)
+    : StartPoint(startPoint), Direction(direction), EndPoint(endPoint) {
+    SetHittedObject(hittedObject);
+}
+
+void ShootResult::SetHittedObject(ITakeDamage* hitted) {
+    _hitted = hitted;
+    _hitLife.reset();
+    if (auto* o = dynamic_cast<engine::Object*>(hitted)) _hitLife = o->LifeToken();
+}
+
+ITakeDamage* FindTakeDamage(engine::GameObject& object) {
+    for (auto& c : object.components())
+        if (auto* t = dynamic_cast<ITakeDamage*>(c.get())) return t;
+    return nullptr;
+}
+
+engine::Transform& WeaponObject::ShootPoint() const {
+    engine::GameObject* p = _shootPoint.get();
+    return p ? p->transform() : transform();
+}
+
+void WeaponObject::Equip(EntityBehaviour* owner, ShootingBehaviour* shooting) {
+    _owner = owner;
+    _shooting = shooting;
+}
+
+void WeaponObject::Unequip() {
+    _owner.reset();
+    _shooting.reset();
+}
+
+void WeaponObject::TriggerPreShoot(const game::ShootResult& result) {
+    ShootResult = result;
+    OnPreShoot.Raise();
+}
+
+engine::Vector3 WeaponObject::MissPoint(const engine::Vector3& start,
+                                        const engine::Vector3& direction, float length) {
+    float l = glm::length(direction);
+    return l > 0 ? start + direction / l * length : start;
+}
+
+DamageList WeaponObject::GetEnemiesToDamage(const engine::Vector3& startPoint,
+                                            const engine::Vector3& direction, int shootingMask,
+                                            game::ShootResult& result) {
+    engine::RaycastHit hit;
+    float l = glm::length(direction);
+    if (l > 0 && engine::Physics::Raycast(startPoint, direction / l, RayLength, hit, shootingMask)) {
+        ITakeDamage* o = FindTakeDamage(hit.collider->gameObject());
+        result = game::ShootResult(startPoint, direction, hit.point, o);
+        if (o && &o->DamageableObject() != &gameObject() && !(o->CurrentHealth() < 0))
+            return std::vector<ITakeDamage*>{o};
+        result = game::ShootResult(startPoint, direction, hit.point, nullptr);
+        return std::nullopt;
+    }
+    result = game::ShootResult(startPoint, direction, MissPoint(startPoint, direction, RayLength),
+                               nullptr);
+    return std::nullopt;
+}
+
+}  // namespace game
