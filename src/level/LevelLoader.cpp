@@ -1,0 +1,18 @@
+#include "level/LevelLoader.h"
+
+#include "level/LevelManager.h"
+#include "platform/ReflectionBuilder.h"
+#include "platform/World.h"
+
+namespace game {
+
+HB_REGISTER(LevelLoader)
+
+void LevelLoader::Reflect(engine::Reflector<LevelLoader>& r) { r.Field("IsDebug", &LevelLoader::IsDebug); }
+
+void LevelLoader::Start() {
+    if (LevelManager::CurrentLevelIndex != 0 && !IsDebug)
+        engine::SceneManager::LoadScene(LevelManager::CurrentLevelIndex);
+}
+
+}  // namespace game
