@@ -14,6 +14,7 @@
 #include "platform/SceneData.h"
 #include "platform/SceneHash.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
 #include "platform/World.h"
 
 namespace hb {
@@ -47,14 +48,34 @@ int LoadWorld(engine::World& world, const Options& o) {
 
 }  // namespace
 
-int RunWithWorld(const Options& o) {
-    ApplyCommon(o);
-    engine::Random::InitState(o.seed.value_or(engine::Random::DefaultSeed));
-    engine::World world;
+namespace {
+int RunMode(engine::World& world, const Options& o) {
     if (int status = LoadWorld(world, o)) return status;
     if (o.view) return RunView(world, o);
     if (!o.screenshot.empty()) return RunScreenshot(world, o);
     return RunHeadlessLoop(world, o);
+}
+}  // namespace
+
+int RunWithWorld(const Options& o) {
+    ApplyCommon(o);
+    engine::Random::InitState(o.seed.value_or(engine::Random::DefaultSeed));
+    // Opened before the scene loads, so that what the scene does on creation is recorded too.
+    if (!o.trace.empty()) {
+        try {
+            engine::Trace::Open(o.trace);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hivebreak: %s\n", e.what());
+            return 2;
+        }
+    }
+    int status = 0;
+    {
+        engine::World world;
+        status = RunMode(world, o);
+    }
+    engine::Trace::Close();
+    return status;
 }
 
 int RunHeadlessLoop(engine::World& world, const Options& o) {

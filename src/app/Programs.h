@@ -22,9 +22,11 @@ struct Options {
     float speed = 1.0f;
     std::string dataDir;
     std::string contentDir;
+    std::string trace;  // JSON-lines record of gameplay events, opened before the scene loads
 };
 
-// Exit statuses: 0 done, 1 the content could not be loaded, 2 a usage error.
+// Exit statuses: 0 done, 1 the content could not be loaded, 2 a usage error (an unwritable
+// trace file counts as one).
 int RunHeadless(const Options& options);
 // Loads the scene, then runs the mode the options ask for (headless, view or screenshot).
 int RunWithWorld(const Options& options);

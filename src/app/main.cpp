@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir,
                    "folder of the saves and logs (default $XDG_DATA_HOME/hivebreak or "
                    "~/.local/share/hivebreak)");
+    app.add_option("--trace", o.trace,
+                   "write a JSON-lines record of gameplay events (damage, deaths, saves ...) "
+                   "to this file");
     app.add_option("--content", o.contentDir, "game data folder (default: the installed data/)")
         ->check(CLI::ExistingDirectory);
     headless->excludes(validate)->excludes(view)->excludes(shot);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Preferences.h"
+#include "platform/Trace.h"
 
 namespace game {
 namespace {
@@ -71,6 +72,15 @@ void Inventory::SaveAllValues() {
         for (UsableWeapon weapon : AllUsableWeapons)
             store.SetInt(ToString(weapon), _buyedWeapon[Index(weapon)] ? 1 : 0);
     });
+    if (engine::Trace::IsOpen()) {
+        engine::TraceFields written;
+        for (ItemName item : AllItemNames)
+            written.emplace_back(std::string(ToString(item)), _collectedItems[Index(item)]);
+        for (UsableWeapon weapon : AllUsableWeapons)
+            written.emplace_back(std::string(ToString(weapon)),
+                                 _buyedWeapon[Index(weapon)] ? 1 : 0);
+        engine::Trace::Write("save", written);
+    }
 }
 
 void Inventory::AddItem(ItemName item, int val) {

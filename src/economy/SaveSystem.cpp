@@ -4,8 +4,15 @@
 #include "level/LevelManager.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/Trace.h"
 
 namespace game {
+namespace {
+void TraceLevelKeys(int currentLevelIndex, int levelLoopNumber) {
+    engine::Trace::Write("save", {{std::string(SaveSystem::CurrentLevelIndex), currentLevelIndex},
+                                  {std::string(SaveSystem::LevelLoopNumber), levelLoopNumber}});
+}
+}  // namespace
 
 void SaveSystem::SaveAll(int currentLevelIndex, int levelLoopNumber) {
     engine::Preferences& store = engine::Preferences::Current();
@@ -16,6 +23,7 @@ void SaveSystem::SaveAll(int currentLevelIndex, int levelLoopNumber) {
             store.SetInt(CurrentLevelIndex, currentLevelIndex);
             store.SetInt(LevelLoopNumber, levelLoopNumber);
         });
+        TraceLevelKeys(currentLevelIndex, levelLoopNumber);
         throw InventoryNotInitializedError();
     }
     store.Batch([&] {
@@ -23,6 +31,7 @@ void SaveSystem::SaveAll(int currentLevelIndex, int levelLoopNumber) {
         store.SetInt(LevelLoopNumber, levelLoopNumber);
         Inventory::SaveAllValues();
     });
+    TraceLevelKeys(currentLevelIndex, levelLoopNumber);
 }
 
 void SaveSystem::SaveAll() {

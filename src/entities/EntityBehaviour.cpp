@@ -163,7 +163,10 @@ float EntityBehaviour::CurrentHealth() const { return _stats ? _stats->CurrentHe
 
 void EntityBehaviour::TakeDamage(const AttackInfo& info) {
     _lastAttackInfo = info;
-    if (_stats) _stats->TakeDamage(info.IsCritical() ? 999.0f : info.Damage());
+    EntityBehaviour* by = info.Attacker();
+    if (_stats)
+        _stats->TakeDamageFrom(info.IsCritical() ? 999.0f : info.Damage(),
+                               by ? std::string_view(by->gameObject().name()) : "");
 }
 
 void EntityBehaviour::ProcessDeath() {

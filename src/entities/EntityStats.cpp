@@ -1,8 +1,11 @@
 #include "entities/EntityStats.h"
 
+#include <utility>
+
 #include "core/GameConstants.h"
 #include "platform/GameObject.h"
 #include "platform/ReflectionBuilder.h"
+#include "platform/Trace.h"
 
 namespace game {
 
@@ -23,12 +26,23 @@ void EntityStats::Awake() { _currentHealth = _maxHealth; }
 void EntityStats::TakeDamage(float damage) {
     if (IsDead()) return;
     _currentHealth -= damage;
+    engine::Trace::Write("damage", {{"who", gameObject().name()},
+                                    {"by", _attackerName},
+                                    {"amount", damage},
+                                    {"health", _currentHealth}});
     OnDamageTaken.Raise();
     if (damage >= _maxHealth) OnCritDamageTaken.Raise();
     if (_currentHealth <= 0) Die();
 }
 
+void EntityStats::TakeDamageFrom(float damage, std::string_view attacker) {
+    std::string_view outer = std::exchange(_attackerName, attacker);
+    TakeDamage(damage);
+    _attackerName = outer;
+}
+
 void EntityStats::Die() {
+    engine::Trace::Write("death", {{"who", gameObject().name()}, {"by", _attackerName}});
     OnDied.Raise();
     OnDiedCB.Raise(this);
     _deathRoutine = StartCoroutine(DeathRoutine(_disableTime));

@@ -1,6 +1,8 @@
 #pragma once
 // Health of anything that can be hit: decides when it dies and tells the rest of the game
 // about hits, deaths, heals and revivals.
+#include <string_view>
+
 #include "entities/EntityType.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -27,6 +29,8 @@ public:
     virtual bool IsDead() const { return _currentHealth <= 0; }
 
     virtual void TakeDamage(float damage);
+    // TakeDamage on behalf of a named attacker, whose name the trace records.
+    void TakeDamageFrom(float damage, std::string_view attacker);
     void Heal(float amount);
     // Full health again and any pending deactivation cancelled; works on the dead too.
     void ResetHealth();
@@ -46,6 +50,7 @@ protected:
     float _disableTime = 0;  // seconds between death and deactivation
     engine::RoutineHandle _deathRoutine;
     float _currentHealth = 1;
+    std::string_view _attackerName;  // set only while TakeDamageFrom runs
 };
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/Trace.h"
+
 namespace {
 
 struct Result {
@@ -78,6 +80,22 @@ TEST(Program, ValidateAcceptsTheShippedDataAndNamesFileObjectAndFieldOfBadData) 
     Result run = RunProgram("--headless --frames 1 --content " + content.string() +
                             " --data-dir " + TempDir("bad-run").string());
     EXPECT_EQ(run.status, 1) << run.output;
+}
+
+TEST(Program, TraceOptionCreatesTheFileAndAnUnwritableOneIsAUsageError) {
+    auto dir = TempDir("trace");
+    auto trace = dir / "run.jsonl";
+    std::ofstream(trace) << "left from an earlier run\n";
+    Result r = RunProgram("--headless --frames 10 --trace " + trace.string() + " --data-dir " +
+                          dir.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(std::filesystem::exists(trace));
+    EXPECT_NO_THROW(engine::Trace::ReadFile(trace)) << "every line is a JSON object";
+
+    Result bad = RunProgram("--headless --frames 10 --trace " + (dir / "no" / "t.jsonl").string() +
+                            " --data-dir " + dir.string());
+    EXPECT_EQ(bad.status, 2) << bad.output;
+    EXPECT_NE(bad.output.find("no/t.jsonl"), std::string::npos) << bad.output;
 }
 
 }  // namespace
