@@ -44,7 +44,8 @@ constexpr float UpperBodyAimShare = 0.4f;
 constexpr float FallDuration = 0.4f;   // seconds from standing to lying
 constexpr float HitDuration = 0.25f;   // seconds of the flinch
 constexpr float AgonyDuration = 1.5f;  // seconds of shaking after the trigger alone
-constexpr float BatRaised = 150.0f;    // degrees from hanging, up and behind the shoulder
+constexpr float BatRaised = 200.0f;    // degrees from hanging: up and behind the shoulder
+constexpr float BatSweep = 140.0f;     // degrees; the swing ends forward and low
 
 const int VelocityMagnitudeId = Animator::StringToHash("VelocityMagnitude");
 const int ForwardVelocityId = Animator::StringToHash("ForwardVelocity");
@@ -253,7 +254,7 @@ void CharacterRenderer::Pose(std::vector<PosedPart>& out) const {
             case HeldWeapon::Bat:
                 if (!right) return swingingArm(side);
                 // Raised behind the shoulder, swung down through the front and back up.
-                return Mathf::Euler(-(BatRaised - 110 * std::sin(Mathf::PI * gestureT)), 0,
+                return Mathf::Euler(-(BatRaised - BatSweep * std::sin(Mathf::PI * gestureT)), 0,
                                     side * 10);
             case HeldWeapon::None:
                 if (right && gesture > 0)
