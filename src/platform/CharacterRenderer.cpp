@@ -99,6 +99,7 @@ void CharacterRenderer::LateUpdate() {
     Animator* animator = gameObject().GetComponentInParent<Animator>();
     // A stopped animator holds its pose, as a switched-off animation would.
     if (animator && !animator->isActiveAndEnabled()) return;
+    _sampled = true;
     if (animator) {
         ReadAnimator(*animator);
     } else {
@@ -128,7 +129,7 @@ void CharacterRenderer::ReadAnimator(Animator& a) {
     _aimVertical = a.GetFloat(AimVerticalId);
     _aimHorizontal = a.GetFloat(AimHorizontalId);
     _headcrabAttached = a.GetBool(HeadcrabAttachedId);
-    _alternateAttack = a.GetFloat(AttackNumberId) < 0.5f;
+    _alternateAttack = a.GetFloat(AttackNumberId) >= 0.5f;
     if (HasParameter(a, WeaponTypeId))
         _shownWeapon = static_cast<int>(std::lround(a.GetFloat(WeaponTypeId))) == BatWeaponType
                            ? HeldWeapon::Bat
@@ -199,7 +200,7 @@ void CharacterRenderer::Pose(std::vector<PosedPart>& out) const {
     }
 
     // Upper body: aim, gestures, flinch and shaking, all about the hips.
-    const HeldWeapon weapon = _headcrabAttached ? HeldWeapon::None : _shownWeapon;
+    const HeldWeapon weapon = _headcrabAttached ? HeldWeapon::None : shownWeapon();
     const float gesture = Envelope(_gestureLeft, GestureDuration);
     const float gestureT = _gestureLeft > 0 ? 1 - _gestureLeft / GestureDuration : 0;
     const bool agony = (_agonyLeft > 0 || _headcrabAttached) && !_dead;

@@ -47,7 +47,7 @@ public:
 
     // The look actually shown: the animator's "WeaponType" when gameplay writes one (Bat is
     // the bat, every other type a gun), `held` otherwise.
-    HeldWeapon shownWeapon() const { return _shownWeapon; }
+    HeldWeapon shownWeapon() const { return _sampled ? _shownWeapon : held; }
     float walkPhase() const { return _phase; }  // radians, 0..2pi
     bool isGesturing() const { return _gestureLeft > 0; }
     bool isDead() const { return _dead; }
@@ -75,8 +75,9 @@ private:
     float _aimVertical = 0;    // degrees, positive up
     float _aimHorizontal = 0;  // degrees, positive right
     bool _headcrabAttached = false;
-    bool _alternateAttack = false;  // "AttackNumber" 0 swings the other way
+    bool _alternateAttack = false;  // "AttackNumber" 1 swings the other way
     HeldWeapon _shownWeapon = HeldWeapon::None;
+    bool _sampled = false;  // until the first LateUpdate the designer's look shows
 
     float _phase = 0;        // radians
     float _gestureLeft = 0;  // seconds
