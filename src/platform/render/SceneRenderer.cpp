@@ -10,6 +10,7 @@
 
 #include "platform/Camera.h"
 #include "platform/CameraProjection.h"
+#include "platform/CharacterRenderer.h"
 #include "platform/DebugDraw.h"
 #include "platform/GameObject.h"
 #include "platform/Mathf.h"
@@ -269,6 +270,7 @@ struct SceneRenderer::Gl {
     } u{};
     GLint lineViewProjection = -1;
     std::vector<float> lineScratch;
+    std::vector<PosedPart> parts;  // reused from character to character
 };
 
 SceneRenderer::SceneRenderer() : _gl(std::make_unique<Gl>()) {
@@ -359,31 +361,20 @@ void SceneRenderer::Render(World& world, int width, int height) {
     glUniform3f(g.u.lightColor, light.color.r, light.color.g, light.color.b);
     glUniform3f(g.u.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
 
-    for (PrimitiveRenderer* r : world.scene().FindObjectsOfType<PrimitiveRenderer>()) {
-        if (!r->isActiveAndEnabled()) continue;
-        if (!FrustumContains(viewProjection, r->bounds())) continue;
-        const Matrix4& model = r->transform().localToWorldMatrix();
-        Vector3 scale = r->size;
+    // Capsules scale their caps by the radius and stretch their middle to the height.
+    auto draw = [&](PrimitiveShape shape, const Matrix4& model, const Vector3& localSize,
+                    const Vector3& offset, const Color& color) {
+        Vector3 scale = localSize;
         float stretch = 0;
-        switch (r->shape) {
-            case PrimitiveShape::Box:
-                scale = r->size;
-                break;
-            case PrimitiveShape::Sphere:
-                scale = Vector3(r->radius * 2);
-                break;
-            case PrimitiveShape::Cylinder:
-                scale = Vector3(r->radius * 2, r->height, r->radius * 2);
-                break;
-            case PrimitiveShape::Capsule:
-                scale = Vector3(r->radius);
-                stretch = std::max(0.0f, r->height * 0.5f - r->radius);
-                break;
+        if (shape == PrimitiveShape::Capsule) {
+            float radius = localSize.x * 0.5f;
+            scale = Vector3(radius);
+            stretch = std::max(0.0f, localSize.y * 0.5f - radius);
         }
         glm::mat3 linear = glm::mat3(model);
         for (int i = 0; i < 3; ++i) linear[i] *= scale[i];
         float det = glm::determinant(linear);
-        if (!std::isfinite(det) || std::fabs(det) < 1e-12f) continue;  // flat: nothing to see
+        if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return;  // flat: nothing to see
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
         // The world is left-handed, so outward faces reach the screen clockwise; a mirroring
         // transform turns them round.
@@ -392,11 +383,23 @@ void SceneRenderer::Render(World& world, int width, int height) {
         glUniformMatrix3fv(g.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform3f(g.u.scale, scale.x, scale.y, scale.z);
         glUniform1f(g.u.stretch, stretch);
-        glUniform3f(g.u.offset, r->offset.x, r->offset.y, r->offset.z);
-        glUniform4f(g.u.color, r->color.r, r->color.g, r->color.b, r->color.a);
-        const Mesh& mesh = g.meshes[static_cast<int>(r->shape)];
+        glUniform3f(g.u.offset, offset.x, offset.y, offset.z);
+        glUniform4f(g.u.color, color.r, color.g, color.b, color.a);
+        const Mesh& mesh = g.meshes[static_cast<int>(shape)];
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    };
+
+    for (PrimitiveRenderer* r : world.scene().FindObjectsOfType<PrimitiveRenderer>()) {
+        if (!r->isActiveAndEnabled()) continue;
+        if (!FrustumContains(viewProjection, r->bounds())) continue;
+        draw(r->shape, r->transform().localToWorldMatrix(), r->LocalSize(), r->offset, r->color);
+    }
+    for (CharacterRenderer* r : world.scene().FindObjectsOfType<CharacterRenderer>()) {
+        if (!r->isActiveAndEnabled()) continue;
+        if (!FrustumContains(viewProjection, r->bounds())) continue;
+        r->Pose(g.parts);
+        for (const PosedPart& p : g.parts) draw(p.shape, p.world, p.size, Vectors::zero, p.color);
     }
 
     DebugDraw::RunProviders();

@@ -1,7 +1,8 @@
 #pragma once
-// Draws the active scene with OpenGL: every active, enabled PrimitiveRenderer lit by one
-// directional light plus ambient light, seen from the main camera (or, when the scene has
-// none, from a default camera above and behind the origin), then the debug lines on top.
+// Draws the active scene with OpenGL: every active, enabled PrimitiveRenderer and the posed
+// parts of every CharacterRenderer, lit by one directional light plus ambient light, seen
+// from the main camera (or, when the scene has none, from a default camera above and behind
+// the origin), then the debug lines on top.
 // Needs a current OpenGL 3.3 core context (a Window) for its whole life.
 #include <memory>
 

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "app/Programs.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
+#include "platform/CharacterRenderer.h"
 #include "platform/DebugDraw.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
@@ -226,6 +228,46 @@ TEST_F(ScreenshotTest, FollowsTheNamedObject) {
     Rgb seen =
         png.At(static_cast<int>(at.x), engine::Screen::height() - 1 - static_cast<int>(at.y));
     EXPECT_TRUE(Dominant(seen, 'r')) << Describe(seen);
+}
+
+TEST_F(ScreenshotTest, DrawsAPosedCharacterInItsColours) {
+    engine::World world;
+    BuildFloorAndBox();
+    world.scene().FindObjectByName("Box")->SetActive(false);
+    engine::GameObject* human = engine::CreateGameObject("Human");
+    auto* animator = human->AddComponent<engine::Animator>();
+    auto* figure = human->AddComponent<engine::CharacterRenderer>();
+    // Red, which neither the sky nor the floor is.
+    figure->color = Color(0.9f, 0.1f, 0.1f);
+    figure->headColor = Color(0.8f, 0.3f, 0.2f);
+    figure->held = engine::HeldWeapon::Gun;
+    animator->SetFloat("VelocityMagnitude", 0.5f);
+    animator->SetFloat("ForwardVelocity", 1);
+    animator->SetFloat("AimVertical", 10);
+    // Behind the figure (the gun is held in front of the face), level with its chest.
+    engine::GameObject* holder = engine::CreateGameObject("Main Camera");
+    holder->SetTag("MainCamera");
+    holder->transform().SetPosition(Vector3(1.5f, 1.5f, -4));
+    holder->transform().LookAt(Vector3(0, 1.1f, 0));
+    auto* camera = holder->AddComponent<engine::Camera>();
+
+    hb::Options options;
+    options.screenshot = (_dir / "human.png").string();
+    options.frames = 20;
+    ASSERT_EQ(hb::RunScreenshot(world, options), 0);
+    Png png(options.screenshot);
+    ASSERT_TRUE(png.loaded());
+    std::vector<engine::PosedPart> pose = figure->Pose();
+    for (engine::CharacterPart part : {engine::CharacterPart::Torso, engine::CharacterPart::Head}) {
+        SCOPED_TRACE(engine::EnumName(part));
+        for (const engine::PosedPart& p : pose) {
+            if (p.part != part) continue;
+            Vector3 at = camera->WorldToScreenPoint(Vector3(p.world[3]));
+            Rgb seen = png.At(static_cast<int>(at.x),
+                              engine::Screen::height() - 1 - static_cast<int>(at.y));
+            EXPECT_TRUE(Dominant(seen, 'r')) << Describe(seen);
+        }
+    }
 }
 
 }  // namespace
