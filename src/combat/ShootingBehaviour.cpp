@@ -1,5 +1,7 @@
 #include "combat/ShootingBehaviour.h"
 
+#include <memory>
+
 #include "entities/EntityBehaviour.h"
 #include "platform/GameObject.h"
 #include "platform/Mathf.h"
@@ -61,13 +63,16 @@ void ShootingBehaviour::StartFireDeley() {
 }
 
 engine::Routine ShootingBehaviour::FireDeley(float seconds) {
+    // The period ends when the routine does, however it ends: after the wait, or stopped by
+    // the holder's deactivation (which otherwise would leave the holder unable to fire).
+    struct EndPeriod {
+        ShootingBehaviour* self;
+        std::weak_ptr<const void> life;
+        ~EndPeriod() {
+            if (!life.expired()) self->_deleyOver = true;
+        }
+    } endPeriod{this, LifeToken()};
     co_await engine::WaitSeconds(seconds);
-    _deleyOver = true;
-}
-
-void ShootingBehaviour::OnDisable() {
-    // Deactivation stops the period's routine; the period ends with it instead of never.
-    _deleyOver = true;
 }
 
 }  // namespace game

@@ -67,6 +67,12 @@ engine::Vector3 WeaponObject::MissPoint(const engine::Vector3& start,
 DamageList WeaponObject::GetEnemiesToDamage(const engine::Vector3& startPoint,
                                             const engine::Vector3& direction, int shootingMask,
                                             game::ShootResult& result) {
+    return CastSingleRay(startPoint, direction, shootingMask, result);
+}
+
+DamageList WeaponObject::CastSingleRay(const engine::Vector3& startPoint,
+                                       const engine::Vector3& direction, int shootingMask,
+                                       game::ShootResult& result) {
     engine::RaycastHit hit;
     float l = glm::length(direction);
     if (l > 0 && engine::Physics::Raycast(startPoint, direction / l, RayLength, hit, shootingMask)) {
