@@ -30,8 +30,8 @@ constexpr float LeastShare = 0.3f;    // of the recoil and slow-down at the cone
 }  // namespace
 
 DamageList BatWeaponObject::GetEnemiesToDamage(const engine::Vector3& startPoint,
-                                               const engine::Vector3& direction,
-                                               int shootingMask, game::ShootResult& result) {
+                                               const engine::Vector3& direction, int shootingMask,
+                                               game::ShootResult& result) {
     EntityBehaviour* holder = Owner();
     std::vector<EntityBehaviour*> around;
     if (holder && _data)
@@ -44,8 +44,8 @@ DamageList BatWeaponObject::GetEnemiesToDamage(const engine::Vector3& startPoint
     const engine::Vector3 origin = holder->transform().position();
     const engine::Vector3 forward = holder->transform().forward();
     auto flatAlignment = [&](EntityBehaviour* e) {
-        engine::Vector3 flat =
-            Vector3Extension::ExcludeY(engine::Mathf::Normalized(e->transform().position() - origin));
+        engine::Vector3 flat = Vector3Extension::ExcludeY(
+            engine::Mathf::Normalized(e->transform().position() - origin));
         return glm::dot(flat, forward);
     };
 

@@ -22,7 +22,8 @@ DamageList LasergunWeaponObject::GetEnemiesToDamage(const engine::Vector3& start
                                                     int shootingMask, game::ShootResult& result) {
     float l = glm::length(direction);
     std::vector<engine::RaycastHit> hits;
-    if (l > 0) hits = engine::Physics::RaycastAll(startPoint, direction / l, BeamLength, shootingMask);
+    if (l > 0)
+        hits = engine::Physics::RaycastAll(startPoint, direction / l, BeamLength, shootingMask);
     if (hits.empty()) {
         result = game::ShootResult(startPoint, direction,
                                    MissPoint(startPoint, direction, BeamLength), nullptr);

@@ -31,9 +31,10 @@ engine::Vector3 RocketWeaponObject::GetShootDirection(const engine::Vector3& sta
                                                       const engine::Vector3& direction) const {
     float length = glm::length(direction);
     float far = _data ? _data->AttackRadius() : 0;
-    float t = far > _spreadStartDistance
-                  ? engine::Mathf::Clamp01((length - _spreadStartDistance) / (far - _spreadStartDistance))
-                  : (length > _spreadStartDistance ? 1.0f : 0.0f);
+    float t =
+        far > _spreadStartDistance
+            ? engine::Mathf::Clamp01((length - _spreadStartDistance) / (far - _spreadStartDistance))
+            : (length > _spreadStartDistance ? 1.0f : 0.0f);
     EntityBehaviour* holder = Owner();
     if (t < LeastSpreadShare || !holder || !holder->TargetExist()) return direction;
 
@@ -70,7 +71,8 @@ std::vector<EntityBehaviour*> RocketWeaponObject::GetEnemiesAround(const engine:
 void RocketWeaponObject::ApplyDamageAround(const engine::Vector3& position) {
     if (!_data) return;
     EntityBehaviour* holder = Owner();
-    for (EntityBehaviour* v : GetEnemiesAround(position, _explodingRadius, GameConstants::EnemyMask())) {
+    for (EntityBehaviour* v :
+         GetEnemiesAround(position, _explodingRadius, GameConstants::EnemyMask())) {
         float d = glm::length(v->transform().position() - position);
         float k = _explodingRadius > 0 ? engine::Mathf::Clamp01(1 - d / _explodingRadius) : 1.0f;
         v->TakeDamage(AttackInfo(_explodeDamageCurve.Evaluate(k) * _data->Damage(), holder, false));

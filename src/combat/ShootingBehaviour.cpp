@@ -30,8 +30,9 @@ DamageList ShootingBehaviour::Shoot(const engine::Vector3& direction, bool useDe
     if (!weapon) return std::nullopt;
     if (useDeley) StartFireDeley();
     const WeaponData* data = weapon->Data();
-    engine::Vector3 start = data && data->Type() == WeaponType::Bat ? transform().position()
-                                                                     : weapon->ShootPoint().position();
+    engine::Vector3 start = data && data->Type() == WeaponType::Bat
+                                ? transform().position()
+                                : weapon->ShootPoint().position();
     game::ShootResult result;
     DamageList targets = weapon->GetEnemiesToDamage(start, direction, _shootingMask, result);
     _shootResult = result;
@@ -41,8 +42,8 @@ DamageList ShootingBehaviour::Shoot(const engine::Vector3& direction, bool useDe
     return targets;
 }
 
-bool ShootingBehaviour::CheckShootAngle(const engine::Vector3& look, const engine::Vector3& toTarget,
-                                        float maxAngle) {
+bool ShootingBehaviour::CheckShootAngle(const engine::Vector3& look,
+                                        const engine::Vector3& toTarget, float maxAngle) {
     engine::Vector3 a(look.x, 0, look.z), b(toTarget.x, 0, toTarget.z);
     // A tiny tolerance so that exactly maxAngle, computed through acos, still agrees.
     return engine::Mathf::Angle(a, b) <= maxAngle + 1e-4f;

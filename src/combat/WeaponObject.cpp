@@ -75,7 +75,8 @@ DamageList WeaponObject::CastSingleRay(const engine::Vector3& startPoint,
                                        game::ShootResult& result) {
     engine::RaycastHit hit;
     float l = glm::length(direction);
-    if (l > 0 && engine::Physics::Raycast(startPoint, direction / l, RayLength, hit, shootingMask)) {
+    if (l > 0 &&
+        engine::Physics::Raycast(startPoint, direction / l, RayLength, hit, shootingMask)) {
         ITakeDamage* o = FindTakeDamage(hit.collider->gameObject());
         result = game::ShootResult(startPoint, direction, hit.point, o);
         if (o && &o->DamageableObject() != &gameObject() && !(o->CurrentHealth() < 0))
