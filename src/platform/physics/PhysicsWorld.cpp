@@ -340,8 +340,8 @@ bool SegmentMeetsBox(const btVector3& from, const btVector3& delta, const btVect
 
 bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
                const btVector3& bhi) {
-    return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() &&
-           blo.y() <= ahi.y() && alo.z() <= bhi.z() && blo.z() <= ahi.z();
+    return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
+           alo.z() <= bhi.z() && blo.z() <= ahi.z();
 }
 
 // Queries walk trees of their own, one per layer, apart from the simulation's broadphase: a
@@ -373,6 +373,12 @@ public:
         _trees[q.layer].update(q.leaf, v, kQueryLeafMargin);
     }
 
+    // Leaves moved one at a time make a poorer tree over time; a few passes a step mend it.
+    void Optimize() {
+        for (unsigned layers = _occupied, layer = 0; layers; ++layer, layers >>= 1)
+            if (layers & 1u) _trees[layer].optimizeIncremental(1 + _trees[layer].m_leaves / 64);
+    }
+
     // Calls visit(proxy) for the objects on the masked layers whose boxes, grown by the
     // extents [elo, ehi] of a moving shape, meet the segment from -> to before the fraction
     // limit(), which may shrink while the walk goes on. visit returns false to stop.
@@ -382,11 +388,22 @@ public:
         const btVector3 delta = to - from;
         btVector3 inverse;
         for (int k = 0; k < 3; ++k) inverse[k] = delta[k] == 0 ? 0 : 1 / delta[k];
+        // The box around the whole segment turns most nodes away; the exact test only pays
+        // where the segment is long against the moving shape (a ray, a long cast).
+        btVector3 sweptLo = from, sweptHi = from;
+        sweptLo.setMin(to);
+        sweptHi.setMax(to);
+        sweptLo += elo;
+        sweptHi += ehi;
+        const bool exact = delta.length2() > (ehi - elo).length2();
         auto meets = [&](const btVector3& lo, const btVector3& hi) {
-            return SegmentMeetsBox(from, delta, inverse, limit(), lo - ehi, hi - elo);
+            return BoxesMeet(lo, hi, sweptLo, sweptHi) &&
+                   (!exact || SegmentMeetsBox(from, delta, inverse, limit(), lo - ehi, hi - elo));
         };
-        Walk(layerMask, [&](const btDbvtNode* n) { return meets(n->volume.Mins(), n->volume.Maxs()); },
-             [&](QueryProxy& q) { return !meets(q.lo, q.hi) || visit(q); });
+        Walk(
+            layerMask,
+            [&](const btDbvtNode* n) { return meets(n->volume.Mins(), n->volume.Maxs()); },
+            [&](QueryProxy& q) { return !meets(q.lo, q.hi) || visit(q); });
     }
 
     // Calls visit(proxy) for the objects on the masked layers whose boxes meet [lo, hi].
@@ -394,7 +411,9 @@ public:
     void Box(unsigned layerMask, const btVector3& lo, const btVector3& hi, Visit visit) {
         Walk(
             layerMask,
-            [&](const btDbvtNode* n) { return BoxesMeet(n->volume.Mins(), n->volume.Maxs(), lo, hi); },
+            [&](const btDbvtNode* n) {
+                return BoxesMeet(n->volume.Mins(), n->volume.Maxs(), lo, hi);
+            },
             [&](QueryProxy& q) {
                 if (BoxesMeet(q.lo, q.hi, lo, hi)) visit(q);
                 return true;
@@ -830,6 +849,7 @@ struct PhysicsWorld::Impl {
         world.stepSimulation(dt, 0);
         for (ObjectLink* l : linkOrder)
             if (l->body) queryTrees.Update(l->body->query);
+        queryTrees.Optimize();
         WriteBack();
         UpdateTriggers();
     }
@@ -1440,8 +1460,8 @@ bool PhysicsWorld::SweepController(CharacterController& cc, const Vector3& from,
     cb.direction = ToBt(d / len);
     btTransform a(btQuaternion::getIdentity(), ToBt(from)),
         b(btQuaternion::getIdentity(), ToBt(to));
-    _impl->SweepQuery(static_cast<unsigned>(cb.selfMask), *static_cast<btConvexShape*>(r->shape.get()),
-                      a, b, cb);
+    _impl->SweepQuery(static_cast<unsigned>(cb.selfMask),
+                      *static_cast<btConvexShape*>(r->shape.get()), a, b, cb);
     if (!cb.hasHit()) return false;
     hit.collider = Impl::Resolve(cb.object, cb.child);
     if (!hit.collider) return false;
