@@ -51,6 +51,15 @@ enum RecordKind { kColliderRecord = 1, kBodyRecord = 2 };
 
 struct ObjectLink;
 
+// An object's place in the query trees. Leaves are kept a little larger than the object so
+// that small moves leave the tree alone; the exact box is kept beside it.
+struct QueryProxy {
+    btCollisionObject* object = nullptr;
+    btDbvtNode* leaf = nullptr;
+    int layer = -1;
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+};
+
 // The physics side of one enabled collider.
 struct ColliderRecord {
     Collider* collider = nullptr;
@@ -66,6 +75,7 @@ struct ColliderRecord {
     Vector3 builtCenter{0, 0, 0};
     bool builtTrigger = false;
     bool isController = false;
+    QueryProxy query;  // standalone objects only
 };
 
 // The physics side of one enabled rigid body.
@@ -82,6 +92,7 @@ struct BodyRecord {
     bool hasMovePosition = false, hasMoveRotation = false;
     Vector3 movePosition{0, 0, 0};
     Quaternion moveRotation{1, 0, 0, 0};
+    QueryProxy query;
 };
 
 // Everything physical on one scene object; it watches the object's transform.
@@ -109,6 +120,342 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// --- exact sweeps of upright shapes ------------------------------------------------------
+// An upright capsule (a sphere is one with no length) swept against a box turned only about
+// the vertical, another upright capsule or a sphere is a point moving against a rounded box:
+// the target's core stretched by the capsule's segment, grown by both radii. These pairs are
+// nearly every sweep a crowd of controllers makes, and the general convex cast spends a dozen
+// distance iterations on each.
+
+struct UprightShape {
+    btScalar radius = 0, halfLength = 0;  // the capsule's segment runs +-halfLength in y
+};
+
+bool IsUpright(const btMatrix3x3& basis) {
+    return std::abs(basis[1][1] - 1) < 1e-6f;
+}
+
+bool AsUpright(const btCollisionShape& shape, UprightShape& out) {
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            out = {static_cast<const btSphereShape&>(shape).getRadius(), 0};
+            return true;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto& c = static_cast<const btCapsuleShape&>(shape);
+            if (c.getUpAxis() != 1) return false;
+            out = {c.getRadius(), c.getHalfHeight()};
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// The first t >= 0 at which p + t d is at distance radius from centre; false if none.
+bool PointMeetsSphere(const btVector3& p, const btVector3& d, const btVector3& centre,
+                      btScalar radius, btScalar& t) {
+    const btVector3 m = p - centre;
+    const btScalar a = d.length2(), b = m.dot(d), c = m.length2() - radius * radius;
+    if (a <= 0 || b >= 0) return false;
+    const btScalar disc = b * b - a * c;
+    if (disc < 0) return false;
+    t = std::max<btScalar>((-b - std::sqrt(disc)) / a, 0);
+    return true;
+}
+
+// The same against a capsule whose segment runs from centre along axis k by +-half.
+bool PointMeetsAxisCapsule(const btVector3& p, const btVector3& d, const btVector3& centre, int k,
+                           btScalar half, btScalar radius, btScalar& t) {
+    bool found = false;
+    t = BT_LARGE_FLOAT;
+    const int i = (k + 1) % 3, j = (k + 2) % 3;
+    const btScalar mi = p[i] - centre[i], mj = p[j] - centre[j];
+    const btScalar a = d[i] * d[i] + d[j] * d[j], b = mi * d[i] + mj * d[j];
+    const btScalar c = mi * mi + mj * mj - radius * radius;
+    if (a > 0 && b < 0) {
+        const btScalar disc = b * b - a * c;
+        if (disc >= 0) {
+            const btScalar tc = std::max<btScalar>((-b - std::sqrt(disc)) / a, 0);
+            if (std::abs(p[k] + tc * d[k] - centre[k]) <= half) {
+                t = tc;
+                found = true;
+            }
+        }
+    }
+    for (btScalar side : {-half, half}) {
+        btVector3 end = centre;
+        end[k] += side;
+        btScalar ts;
+        if (PointMeetsSphere(p, d, end, radius, ts) && ts < t) {
+            t = ts;
+            found = true;
+        }
+    }
+    return found;
+}
+
+btVector3 ClosestOnBox(const btVector3& p, const btVector3& half) {
+    return {std::clamp(p.x(), -half.x(), half.x()), std::clamp(p.y(), -half.y(), half.y()),
+            std::clamp(p.z(), -half.z(), half.z())};
+}
+
+// The point p + t d, t in [0, 1], against the box +-half grown by radius. On a hit, t and the
+// outward normal where it is met; a start inside counts as a hit at 0.
+bool PointMeetsRoundedBox(const btVector3& p, const btVector3& d, const btVector3& half,
+                          btScalar radius, btScalar& t, btVector3& normal) {
+    const btVector3 k0 = ClosestOnBox(p, half);
+    const btVector3 off = p - k0;
+    if (off.length2() <= radius * radius) {
+        t = 0;
+        if (off.length2() > 1e-12f) {
+            normal = off.normalized();
+        } else {
+            // Inside the core: out through the nearest face.
+            int axis = 0;
+            btScalar best = BT_LARGE_FLOAT;
+            for (int k = 0; k < 3; ++k)
+                if (btScalar depth = half[k] - std::abs(p[k]); depth < best) {
+                    best = depth;
+                    axis = k;
+                }
+            normal.setValue(0, 0, 0);
+            normal[axis] = p[axis] >= 0 ? 1 : -1;
+        }
+        return true;
+    }
+    // The box grown by radius on every side holds the rounded one.
+    btScalar enter = 0, leave = 1;
+    for (int k = 0; k < 3; ++k) {
+        const btScalar lo = -half[k] - radius, hi = half[k] + radius;
+        if (d[k] == 0) {
+            if (p[k] < lo || p[k] > hi) return false;
+            continue;
+        }
+        btScalar a = (lo - p[k]) / d[k], b = (hi - p[k]) / d[k];
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) return false;
+    }
+    const btVector3 q = p + d * enter;
+    int outside = 0, lastOutside = -1;
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(q[k]) > half[k]) {
+            ++outside;
+            lastOutside = k;
+        }
+    if (outside <= 1) {
+        // On a face, where the two shapes agree.
+        t = enter;
+        normal.setValue(0, 0, 0);
+        const int axis = lastOutside >= 0 ? lastOutside : 0;
+        normal[axis] = q[axis] >= 0 ? 1 : -1;
+        return true;
+    }
+    // Near an edge or a corner: the edges there, each a capsule of the radius.
+    t = BT_LARGE_FLOAT;
+    bool found = false;
+    for (int k = 0; k < 3; ++k) {
+        if (outside == 2 && std::abs(q[k]) > half[k]) continue;  // the edge along the inside axis
+        btVector3 centre(0, 0, 0);
+        for (int m = 0; m < 3; ++m)
+            if (m != k) centre[m] = q[m] >= 0 ? half[m] : -half[m];
+        btScalar te;
+        if (PointMeetsAxisCapsule(p, d, centre, k, half[k], radius, te) && te < t) {
+            t = te;
+            found = true;
+        }
+    }
+    if (!found || t > 1) return false;
+    const btVector3 at = p + d * t;
+    const btVector3 n = at - ClosestOnBox(at, half);
+    if (n.length2() <= 1e-12f) return false;
+    normal = n.normalized();
+    return true;
+}
+
+// Sweeps an upright cast shape (identity turn) from -> to against object, reporting to cb
+// like the general convex cast does. False when the pair is not one this handles.
+bool UprightSweep(const btConvexShape& castShape, const btTransform& from, const btTransform& to,
+                  const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& cb) {
+    UprightShape cast;
+    if (!AsUpright(castShape, cast) || !IsUpright(from.getBasis()) || !IsUpright(to.getBasis()))
+        return false;
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& t = object.getWorldTransform();
+    if (!IsUpright(t.getBasis())) return false;
+    btVector3 core;  // the target less its radius
+    UprightShape target;
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        core = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+    } else if (AsUpright(shape, target)) {
+        core.setValue(0, target.halfLength, 0);
+    } else {
+        return false;
+    }
+    const btVector3 half = core + btVector3(0, cast.halfLength, 0);
+    const btScalar radius = cast.radius + target.radius;
+    const btMatrix3x3 toLocal = t.getBasis().transpose();
+    const btVector3 p = t.invXform(from.getOrigin());
+    const btVector3 d = toLocal * (to.getOrigin() - from.getOrigin());
+    btScalar fraction;
+    btVector3 localNormal;
+    if (!PointMeetsRoundedBox(p, d, half, radius, fraction, localNormal)) return true;
+    if (!(fraction < cb.m_closestHitFraction)) return true;
+    // The touching point: on the target's core nearest the cast segment, out by its radius.
+    const btVector3 at = p + d * fraction;
+    const btScalar lo = std::max(at.y() - cast.halfLength, -core.y());
+    const btScalar hi = std::min(at.y() + cast.halfLength, core.y());
+    btVector3 segment = at;
+    segment.setY(lo <= hi ? (lo + hi) / 2
+                          : std::clamp(at.y() < 0 ? -core.y() : core.y(), at.y() - cast.halfLength,
+                                       at.y() + cast.halfLength));
+    const btVector3 point = t * (ClosestOnBox(segment, core) + localNormal * target.radius);
+    btCollisionWorld::LocalConvexResult r(&object, nullptr, t.getBasis() * localNormal, point,
+                                          fraction);
+    cb.addSingleResult(r, true);
+    return true;
+}
+
+// How much larger than its object a query leaf is made when it has to move.
+constexpr btScalar kQueryLeafMargin = 0.1f;
+
+// Whether the segment from + t (to - from), t in [0, limit], meets the box [lo, hi].
+bool SegmentMeetsBox(const btVector3& from, const btVector3& delta, const btVector3& inverse,
+                     btScalar limit, const btVector3& lo, const btVector3& hi) {
+    btScalar t0 = 0, t1 = limit;
+    for (int k = 0; k < 3; ++k) {
+        if (delta[k] == 0) {
+            if (from[k] < lo[k] || from[k] > hi[k]) return false;
+            continue;
+        }
+        btScalar a = (lo[k] - from[k]) * inverse[k], b = (hi[k] - from[k]) * inverse[k];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
+               const btVector3& bhi) {
+    return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
+           alo.z() <= bhi.z() && blo.z() <= ahi.z();
+}
+
+// Queries walk trees of their own, one per layer, apart from the simulation's broadphase: a
+// query limited to some layers never looks at the objects on the others (a ray against the
+// level's walls does not wade through a crowd), and the simulation's pair search is untouched.
+class QueryTrees {
+public:
+    void Insert(QueryProxy& q, btCollisionObject* object, int layer) {
+        q.object = object;
+        q.layer = layer;
+        Measure(q);
+        btDbvtVolume v = btDbvtVolume::FromMM(q.lo, q.hi);
+        q.leaf = _trees[layer].insert(v, &q);
+        _occupied |= 1u << layer;
+    }
+    void Remove(QueryProxy& q) {
+        if (!q.leaf) return;
+        btDbvt& tree = _trees[q.layer];
+        tree.remove(q.leaf);
+        if (!tree.m_root) _occupied &= ~(1u << q.layer);
+        q.leaf = nullptr;
+        q.object = nullptr;
+    }
+    // The object moved or turned.
+    void Update(QueryProxy& q) {
+        if (!q.leaf) return;
+        Measure(q);
+        btDbvtVolume v = btDbvtVolume::FromMM(q.lo, q.hi);
+        _trees[q.layer].update(q.leaf, v, kQueryLeafMargin);
+    }
+
+    // Leaves moved one at a time make a poorer tree over time; a few passes a step mend it.
+    void Optimize() {
+        for (unsigned layers = _occupied, layer = 0; layers; ++layer, layers >>= 1)
+            if (layers & 1u) _trees[layer].optimizeIncremental(1 + _trees[layer].m_leaves / 64);
+    }
+
+    // Calls visit(proxy) for the objects on the masked layers whose boxes, grown by the
+    // extents [elo, ehi] of a moving shape, meet the segment from -> to before the fraction
+    // limit(), which may shrink while the walk goes on. visit returns false to stop.
+    template <class Visit, class Limit>
+    void Segment(unsigned layerMask, const btVector3& from, const btVector3& to,
+                 const btVector3& elo, const btVector3& ehi, Limit limit, Visit visit) {
+        const btVector3 delta = to - from;
+        btVector3 inverse;
+        for (int k = 0; k < 3; ++k) inverse[k] = delta[k] == 0 ? 0 : 1 / delta[k];
+        // The box around the whole segment turns most nodes away; the exact test only pays
+        // where the segment is long against the moving shape (a ray, a long cast).
+        btVector3 sweptLo = from, sweptHi = from;
+        sweptLo.setMin(to);
+        sweptHi.setMax(to);
+        sweptLo += elo;
+        sweptHi += ehi;
+        const bool exact = delta.length2() > (ehi - elo).length2();
+        auto meets = [&](const btVector3& lo, const btVector3& hi) {
+            return BoxesMeet(lo, hi, sweptLo, sweptHi) &&
+                   (!exact || SegmentMeetsBox(from, delta, inverse, limit(), lo - ehi, hi - elo));
+        };
+        Walk(
+            layerMask,
+            [&](const btDbvtNode* n) { return meets(n->volume.Mins(), n->volume.Maxs()); },
+            [&](QueryProxy& q) { return !meets(q.lo, q.hi) || visit(q); });
+    }
+
+    // Calls visit(proxy) for the objects on the masked layers whose boxes meet [lo, hi].
+    template <class Visit>
+    void Box(unsigned layerMask, const btVector3& lo, const btVector3& hi, Visit visit) {
+        Walk(
+            layerMask,
+            [&](const btDbvtNode* n) {
+                return BoxesMeet(n->volume.Mins(), n->volume.Maxs(), lo, hi);
+            },
+            [&](QueryProxy& q) {
+                if (BoxesMeet(q.lo, q.hi, lo, hi)) visit(q);
+                return true;
+            });
+    }
+
+private:
+    static void Measure(QueryProxy& q) {
+        q.object->getCollisionShape()->getAabb(q.object->getWorldTransform(), q.lo, q.hi);
+    }
+
+    template <class Enter, class Leaf>
+    void Walk(unsigned layerMask, Enter enter, Leaf leaf) {
+        unsigned layers = layerMask & _occupied;
+        // A query may run while another one is being answered; each walk has its own stack.
+        std::vector<const btDbvtNode*> stack;
+        std::swap(stack, _spareStack);
+        for (int layer = 0; layers; ++layer, layers >>= 1) {
+            if (!(layers & 1u)) continue;
+            stack.clear();
+            stack.push_back(_trees[layer].m_root);
+            while (!stack.empty()) {
+                const btDbvtNode* n = stack.back();
+                stack.pop_back();
+                if (!enter(n)) continue;
+                if (n->isinternal()) {
+                    stack.push_back(n->childs[1]);
+                    stack.push_back(n->childs[0]);
+                } else if (!leaf(*static_cast<QueryProxy*>(n->data))) {
+                    layers = 0;
+                    break;
+                }
+            }
+        }
+        std::swap(stack, _spareStack);
+    }
+
+    btDbvt _trees[32];
+    unsigned _occupied = 0;
+    std::vector<const btDbvtNode*> _spareStack;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -129,6 +476,7 @@ struct PhysicsWorld::Impl {
     PairFilter pairFilter;
     btSphereShape querySphere{1};
     btCollisionObject queryObject;
+    QueryTrees queryTrees;
 
     std::unordered_map<GameObject*, std::unique_ptr<ObjectLink>> links;
     std::vector<ObjectLink*> linkOrder;  // registration order, for repeatable walks
@@ -251,8 +599,12 @@ struct PhysicsWorld::Impl {
 
     void RemoveFromBullet(ObjectLink& l) {
         for (auto& r : l.colliders)
-            if (r->object) world.removeCollisionObject(r->object.get());
+            if (r->object) {
+                queryTrees.Remove(r->query);
+                world.removeCollisionObject(r->object.get());
+            }
         if (l.body) {
+            queryTrees.Remove(l.body->query);
             Rigidbody* rb = l.body->rigidbody;
             rb->_velocity = FromBt(l.body->body->getLinearVelocity());
             rb->_angularVelocity = FromBt(l.body->body->getAngularVelocity());
@@ -346,6 +698,7 @@ struct PhysicsWorld::Impl {
                 o.setCollisionFlags(flags);
                 o.setWorldTransform(StandaloneTransform(*r, t));
                 world.addCollisionObject(&o, group, mask);
+                queryTrees.Insert(r->query, &o, go.layer());
                 // Never simulated: their boxes are refreshed when they move.
                 o.forceActivationState(ISLAND_SLEEPING);
             }
@@ -388,6 +741,7 @@ struct PhysicsWorld::Impl {
         }
         if (!rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         world.addRigidBody(&body, group, mask);
+        queryTrees.Insert(b.query, &body, rb.gameObject().layer());
         if (!rb.useGravity) body.setGravity(btVector3(0, 0, 0));
         if (!b.kinematic) {
             body.setLinearVelocity(ToBt(rb._velocity));
@@ -440,6 +794,7 @@ struct PhysicsWorld::Impl {
             if (!r->object) continue;
             r->object->setWorldTransform(StandaloneTransform(*r, t));
             world.updateSingleAabb(r->object.get());
+            queryTrees.Update(r->query);
         }
         if (BodyRecord* b = l.body.get()) {
             if (b->skipNextSync) {
@@ -453,6 +808,7 @@ struct PhysicsWorld::Impl {
                     body.activate(true);
                 }
                 world.updateSingleAabb(&body);
+                queryTrees.Update(b->query);
             }
         }
         t.localToWorldMatrix();
@@ -491,6 +847,9 @@ struct PhysicsWorld::Impl {
             b->body->activate(true);
         }
         world.stepSimulation(dt, 0);
+        for (ObjectLink* l : linkOrder)
+            if (l->body) queryTrees.Update(l->body->query);
+        queryTrees.Optimize();
         WriteBack();
         UpdateTriggers();
     }
@@ -741,6 +1100,87 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // --- query walks ---------------------------------------------------------------
+
+    void RayQuery(unsigned layerMask, RayCallback& cb) {
+        const btTransform from(btQuaternion::getIdentity(), cb.from),
+            to(btQuaternion::getIdentity(), cb.to);
+        const btVector3 none(0, 0, 0);
+        queryTrees.Segment(
+            layerMask, cb.from, cb.to, none, none, [&] { return cb.m_closestHitFraction; },
+            [&](QueryProxy& q) {
+                if (!cb.needsCollision(q.object->getBroadphaseHandle())) return true;
+                if (!RayBox(q.object, cb))
+                    btCollisionWorld::rayTestSingle(from, to, q.object,
+                                                    q.object->getCollisionShape(),
+                                                    q.object->getWorldTransform(), cb);
+                return cb.m_closestHitFraction > 0;
+            });
+    }
+
+    // Boxes are met exactly: the general convex cast reports hits up to a centimetre beside
+    // a box's edges. False when the object is not a box.
+    static bool RayBox(const btCollisionObject* object, btCollisionWorld::RayResultCallback& cb_) {
+        auto& cb = static_cast<RayCallback&>(cb_);
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        const btTransform& t = object->getWorldTransform();
+        const btVector3 from = t.invXform(cb.from);
+        const btVector3 delta = t.getBasis().transpose() * (cb.to - cb.from);
+        btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+        int axis = -1;
+        for (int k = 0; k < 3; ++k) {
+            if (delta[k] == 0) {
+                if (from[k] < -half[k] || from[k] > half[k]) return true;
+                continue;
+            }
+            btScalar a = (-half[k] - from[k]) / delta[k], b = (half[k] - from[k]) / delta[k];
+            if (a > b) std::swap(a, b);
+            if (a > enter) {
+                enter = a;
+                axis = k;
+            }
+            leave = std::min(leave, b);
+        }
+        // A ray that starts inside or on the box does not see it.
+        if (axis < 0 || enter > leave || enter <= 0 || enter > 1) return true;
+        if (!(enter < cb.m_closestHitFraction)) return true;
+        btVector3 local(0, 0, 0);
+        local[axis] = delta[axis] > 0 ? -1 : 1;
+        btCollisionWorld::LocalRayResult r(object, nullptr, t.getBasis() * local, enter);
+        cb.addSingleResult(r, true);
+        return true;
+    }
+
+    void SweepQuery(unsigned layerMask, const btConvexShape& shape, const btTransform& from,
+                    const btTransform& to, btCollisionWorld::ConvexResultCallback& cb) {
+        btVector3 elo, ehi;
+        shape.getAabb(btTransform(from.getBasis(), btVector3(0, 0, 0)), elo, ehi);
+        queryTrees.Segment(
+            layerMask, from.getOrigin(), to.getOrigin(), elo, ehi,
+            [&] { return cb.m_closestHitFraction; },
+            [&](QueryProxy& q) {
+                if (!cb.needsCollision(q.object->getBroadphaseHandle())) return true;
+                if (!UprightSweep(shape, from, to, *q.object, cb))
+                    btCollisionWorld::objectQuerySingle(&shape, from, to, q.object,
+                                                        q.object->getCollisionShape(),
+                                                        q.object->getWorldTransform(), cb, 0);
+                return cb.m_closestHitFraction > 0;
+            });
+    }
+
+    // Contacts of query (not in the world) with the objects on the masked layers near it.
+    void ContactQuery(unsigned layerMask, btCollisionObject& query,
+                      btCollisionWorld::ContactResultCallback& cb) {
+        btVector3 lo, hi;
+        query.getCollisionShape()->getAabb(query.getWorldTransform(), lo, hi);
+        queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
+            if (q.object != &query && cb.needsCollision(q.object->getBroadphaseHandle()))
+                world.contactPairTest(&query, q.object, cb);
+        });
+    }
+
     btVector3 CastEnd(const Vector3& origin, const Vector3& direction, float maxDistance) const {
         float len = std::min(maxDistance, kMaxCastLength);
         return ToBt(origin + direction * len);
@@ -817,7 +1257,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     cb.filter = {layerMask, hitTriggers};
     cb.from = ToBt(origin);
     cb.to = _impl->CastEnd(origin, direction / len, maxDistance);
-    _impl->world.rayTest(cb.from, cb.to, cb);
+    _impl->RayQuery(static_cast<unsigned>(layerMask), cb);
     if (!cb.hasHit()) return false;
     if (hit) *hit = cb.closest;
     return true;
@@ -835,7 +1275,7 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
     cb.hits = &out;
     cb.from = ToBt(origin);
     cb.to = _impl->CastEnd(origin, direction / len, maxDistance);
-    _impl->world.rayTest(cb.from, cb.to, cb);
+    _impl->RayQuery(static_cast<unsigned>(layerMask), cb);
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->creationOrder() < b.collider->creationOrder();
@@ -854,7 +1294,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     cb.direction = ToBt(dir);
     btVector3 to = _impl->CastEnd(origin, dir, maxDistance);
     btTransform a(btQuaternion::getIdentity(), ToBt(origin)), b(btQuaternion::getIdentity(), to);
-    _impl->world.convexSweepTest(&sphere, a, b, cb);
+    _impl->SweepQuery(static_cast<unsigned>(layerMask), sphere, a, b, cb);
     if (!cb.hasHit()) return false;
     Collider* c = Impl::Resolve(cb.object, cb.child);
     if (!c) return false;
@@ -878,7 +1318,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& position, float radius, int laye
     cb.filter = {layerMask, hitTriggers};
     cb.query = &_impl->queryObject;
     cb.out = &out;
-    _impl->world.contactTest(&_impl->queryObject, cb);
+    _impl->ContactQuery(static_cast<unsigned>(layerMask), _impl->queryObject, cb);
     std::sort(out.begin(), out.end(),
               [](Collider* a, Collider* b) { return a->creationOrder() < b->creationOrder(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -1020,7 +1460,8 @@ bool PhysicsWorld::SweepController(CharacterController& cc, const Vector3& from,
     cb.direction = ToBt(d / len);
     btTransform a(btQuaternion::getIdentity(), ToBt(from)),
         b(btQuaternion::getIdentity(), ToBt(to));
-    _impl->world.convexSweepTest(static_cast<btConvexShape*>(r->shape.get()), a, b, cb);
+    _impl->SweepQuery(static_cast<unsigned>(cb.selfMask),
+                      *static_cast<btConvexShape*>(r->shape.get()), a, b, cb);
     if (!cb.hasHit()) return false;
     hit.collider = Impl::Resolve(cb.object, cb.child);
     if (!hit.collider) return false;
@@ -1041,7 +1482,7 @@ Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vecto
     cb.self = &o;
     cb.selfGroup = o.getBroadphaseHandle()->m_collisionFilterGroup;
     cb.selfMask = o.getBroadphaseHandle()->m_collisionFilterMask;
-    _impl->world.contactTest(&o, cb);
+    _impl->ContactQuery(static_cast<unsigned>(cb.selfMask), o, cb);
     o.setWorldTransform(saved);
     btVector3 push(0, 0, 0);
     for (auto& e : cb.deepest) push += e.push;
@@ -1053,6 +1494,7 @@ void PhysicsWorld::PlaceController(CharacterController& cc, const Vector3& centr
     if (!r || !r->object) return;
     r->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
     _impl->world.updateSingleAabb(r->object.get());
+    _impl->queryTrees.Update(r->query);
 }
 
 }  // namespace engine

@@ -108,6 +108,28 @@ TEST_F(ControllerTest, NeverTunnelsThroughAThinWall) {
     }
 }
 
+TEST_F(ControllerTest, KeepsItsSkinAwayFromCornersAndOtherControllers) {
+    // Pushed diagonally into a box corner and into a standing controller: the capsule never
+    // comes closer than its radius plus most of the skin.
+    for (Vector3 walkTo : {Vector3(1, 0, 1), Vector3(-2, 0, -2)}) {
+        SCOPED_TRACE(walkTo.x);
+        World local;
+        Floor();
+        Box({2, 1, 2}, {2, 2, 2});  // its corner edge stands at x = z = 1
+        Controller({-2, 0, -2}, 8, "still");
+        auto* cc = Controller({-0.2f, 0, -0.2f});
+        auto* walker = cc->gameObject().AddComponent<Walker>();
+        const Vector3 d = walkTo - Vector3(-0.2f, 0, -0.2f);
+        walker->walk = glm::normalize(Vector3(d.x, 0, d.z)) * 3.0f;
+        for (int i = 0; i < 90; ++i) local.Step(kFrame);
+        const Vector3 p = cc->transform().position();
+        const float gap = glm::length(Vector3(p.x - walkTo.x, 0, p.z - walkTo.z));
+        const float reach = walkTo.x > 0 ? cc->radius : 2 * cc->radius;
+        EXPECT_GT(gap, reach + 0.75f * cc->skinWidth);
+        EXPECT_LT(gap, reach + 1.5f * cc->skinWidth);
+    }
+}
+
 TEST_F(ControllerTest, ClimbsLowStepsAndWalkableSlopesOnly) {
     struct Case {
         const char* what;

@@ -149,6 +149,50 @@ TEST_F(QueryTest, SphereCastHitsWhatTheRayMissesAndIgnoresWhatItStartsIn) {
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, hit, 20));
 }
 
+TEST_F(QueryTest, RaysGrazingABoxEdgeHitOnlyWhenTheyTouchIt) {
+    // The box spans x and z in [-1, 1]; each ray runs along z at some x, and one diagonal ray
+    // passes its corner.
+    BoxCollider* box = Box({0, 1, 0}, {2, 2, 2});
+    struct Case {
+        Vector3 origin, direction;
+        bool hits;
+    };
+    const Case cases[] = {
+        {{0.995f, 1, -5}, {0, 0, 1}, true},
+        {{1.005f, 1, -5}, {0, 0, 1}, false},
+        {{-1.005f, 1, -5}, {0, 0, 1}, false},
+        // Diagonal past the corner (1, -1): 4 mm inside it, then 4 mm outside.
+        {{-3.0057f, 1, -5}, glm::normalize(Vector3(1, 0, 1)), true},
+        {{-2.9943f, 1, -5}, glm::normalize(Vector3(1, 0, 1)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.origin.x);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(c.origin, c.direction, 20, hit), c.hits);
+        if (!c.hits) continue;
+        EXPECT_EQ(hit.collider, box);
+        // The point is on the surface, where the ray is.
+        EXPECT_NEAR(std::max(std::abs(hit.point.x), std::abs(hit.point.z)), 1, 1e-4f);
+        EXPECT_NEAR(glm::length(c.origin + c.direction * hit.distance - hit.point), 0, 1e-4f);
+    }
+}
+
+TEST_F(QueryTest, QueriesFindBodiesWhereTheSimulationLeftThem) {
+    Floor();
+    GameObject* go = CreateGameObject("ball");
+    go->transform().SetPosition({3, 5, 0});
+    go->AddComponent<SphereCollider>()->radius = 0.5f;
+    go->AddComponent<Rigidbody>();
+    Frames(120);
+    const float y = go->transform().position().y;
+    ASSERT_LT(y, 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 10, 0}, {0, -1, 0}, 20, hit, LayerMask::Bit(0)));
+    EXPECT_EQ(hit.collider->gameObject().name(), "ball");
+    EXPECT_NEAR(hit.point.y, y + 0.5f, 1e-3f);
+    EXPECT_TRUE(Physics::OverlapSphere({3, 5, 0}, 0.6f, LayerMask::Bit(0)).empty());
+}
+
 TEST_F(QueryTest, MeshCollidersAreHitOnTheirTriangles) {
     GameObject* go = CreateGameObject("ground");
     auto* mesh = go->AddComponent<MeshCollider>();
