@@ -35,8 +35,8 @@ std::filesystem::path TempDir(const std::string& name) {
 }
 
 TEST(Program, UsageErrorsPrintTheUsageAndExitTwo) {
-    for (const char* args : {"--bogus", "--headless --frames -3", "--headless --validate",
-                             "--headless --scene 99"}) {
+    for (const char* args :
+         {"--bogus", "--headless --frames -3", "--headless --validate", "--headless --scene 99"}) {
         Result r = RunProgram(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("hivebreak"), std::string::npos) << args;
@@ -53,8 +53,9 @@ TEST(Program, HeadlessRunPrintsOneSummaryAndTheSameSeedGivesTheSameState) {
     EXPECT_NE(a.output.find("scene 0 'Empty': 120 frames, 2.00 s game time"), std::string::npos)
         << a.output;
     EXPECT_EQ(a.output, b.output);
-    EXPECT_NE(RunProgram("--headless --scene 0 --frames 120 --seed 6 --data-dir " + data.string()).output,
-              a.output);
+    EXPECT_NE(
+        RunProgram("--headless --scene 0 --frames 120 --seed 6 --data-dir " + data.string()).output,
+        a.output);
 }
 
 TEST(Program, ValidateAcceptsTheShippedDataAndNamesFileObjectAndFieldOfBadData) {
@@ -75,9 +76,34 @@ TEST(Program, ValidateAcceptsTheShippedDataAndNamesFileObjectAndFieldOfBadData) 
     EXPECT_NE(bad.output.find("_nextLevelIndex"), std::string::npos) << bad.output;
 
     // A headless run refuses the same scene with a load error.
-    Result run = RunProgram("--headless --frames 1 --content " + content.string() +
-                            " --data-dir " + TempDir("bad-run").string());
+    Result run = RunProgram("--headless --frames 1 --content " + content.string() + " --data-dir " +
+                            TempDir("bad-run").string());
     EXPECT_EQ(run.status, 1) << run.output;
+}
+
+TEST(Program, KnowsTheUiComponentsThatOnlySceneFilesName) {
+    // Nothing in the program's code names most of these; the scene alone must be enough.
+    auto content = TempDir("ui-content");
+    std::filesystem::create_directories(content / "scenes");
+    std::ofstream(content / "scenes.json")
+        << R"({"scenes": [{"name": "Menu", "file": "scenes/menu.json"}]})";
+    std::ofstream(content / "scenes/menu.json") << R"({"name": "Menu", "objects": [
+        {"id": "events", "components": [{"type": "EventSystem"}]},
+        {"id": "canvas", "components": [{"type": "Canvas", "fields": {"sortingOrder": 2}},
+                                        {"type": "GraphicRaycaster"}],
+         "children": [
+           {"id": "start", "components": [
+              {"type": "UiRect", "fields": {"anchorMin": [0.5, 0], "sizeDelta": [300, 80]}},
+              {"type": "Image", "fields": {"sprite": "bar.png", "fillAmount": 0.5}},
+              {"type": "Button", "fields": {"targetGraphic": "@start", "OnClick": [
+                  {"target": "@label", "method": "SetText", "arg": "Loading"}]}}]},
+           {"id": "label", "components": [
+              {"type": "Text", "fields": {"text": "Start", "alignment": "MiddleCenter"}}]},
+           {"id": "name", "components": [
+              {"type": "InputField", "fields": {"textComponent": "@label", "placeholder": "@label",
+                                                "characterLimit": 12}}]}]}]})";
+    Result r = RunProgram("--validate --content " + content.string());
+    EXPECT_EQ(r.status, 0) << r.output;
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ namespace {
 struct Range {
     int first, count;
 };
-constexpr Range Ranges[] = {{32, 95}, {160, 96}};  // printable ASCII, Latin-1
-constexpr int GlyphCount = 95 + 96;
+// Printable ASCII, Latin-1, the dashes, quotes, bullet and ellipsis, and the euro sign.
+constexpr Range Ranges[] = {{32, 95}, {160, 96}, {0x2010, 0x18}, {0x20AC, 1}};
+constexpr int GlyphCount = 95 + 96 + 0x18 + 1;
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 // a string into textured quads inside a rectangle. No OpenGL here: the UI renderer uploads the
 // atlas and draws the quads, tests can lay text out without a window.
 //
-// Baked: printable ASCII and Latin-1; any other character draws as '?'.
+// Baked: printable ASCII, Latin-1 and common punctuation; any other character draws as '?'.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
