@@ -13,9 +13,11 @@
 #include "platform/FollowCamera.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
+#include "platform/TextInput.h"
 #include "platform/World.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
 
 namespace hb {
@@ -80,6 +82,7 @@ int RunView(engine::World& world, const Options& options) {
     try {
         engine::Window window({.title = "Hivebreak", .width = WindowWidth, .height = WindowHeight});
         engine::SceneRenderer renderer;
+        engine::UiRenderer ui;
         FollowRequest follow(world, options.follow);
         if (!follow.AttachNow()) return 2;
 
@@ -89,13 +92,16 @@ int RunView(engine::World& world, const Options& options) {
             const Clock::time_point frameStart = Clock::now();
             window.PollEvents();
             if (window.quitRequested() || window.WasPressed(engine::Key::Escape)) break;
-            if (window.WasPressed(engine::Key::F1) || window.WasPressed(engine::Key::G))
+            // While a text field is edited, letters are typing, not shortcuts.
+            if (window.WasPressed(engine::Key::F1) ||
+                (window.WasPressed(engine::Key::G) && !engine::TextInput::active()))
                 engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
 
             float elapsed = std::chrono::duration<float>(frameStart - last).count();
             last = frameStart;
             world.Step(std::min(elapsed, LongestFrame));
             renderer.Render(world, window.drawableWidth(), window.drawableHeight());
+            ui.Render(world, window.drawableWidth(), window.drawableHeight());
             window.SwapBuffers();
 
             int target = engine::Application::targetFrameRate();
@@ -125,6 +131,7 @@ int RunScreenshot(engine::World& world, const Options& options) {
                                .hidden = true,
                                .resizable = false});
         engine::SceneRenderer renderer;
+        engine::UiRenderer ui;
         FollowRequest follow(world, options.follow);
         if (!follow.AttachNow()) return 2;
 
@@ -134,6 +141,7 @@ int RunScreenshot(engine::World& world, const Options& options) {
             world.Step(1.0f / 60.0f);
         }
         renderer.Render(world, window.drawableWidth(), window.drawableHeight());
+        ui.Render(world, window.drawableWidth(), window.drawableHeight());
         engine::SaveScreenshot(window.drawableWidth(), window.drawableHeight(), options.screenshot);
         return 0;
     } catch (const std::exception& e) {

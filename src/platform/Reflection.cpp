@@ -60,10 +60,18 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
     return found;
 }
 
+// Defined with the UI: components that scenes name but code may never mention, which the
+// linker would otherwise leave out of a program built on the static engine library.
+void RegisterUiTypes();
+
 namespace {
 std::map<std::string, const TypeInfo*, std::less<>>& Registry() {
     static std::map<std::string, const TypeInfo*, std::less<>> r;
     return r;
+}
+// Not from Registry itself: that also runs during static initialisation.
+void RegisterBuiltInTypes() {
+    [[maybe_unused]] static const bool done = (RegisterUiTypes(), true);
 }
 }  // namespace
 
@@ -75,11 +83,13 @@ bool Types::Register(const TypeInfo& type) {
 }
 
 const TypeInfo* Types::Find(std::string_view name) {
+    RegisterBuiltInTypes();
     auto it = Registry().find(name);
     return it == Registry().end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> Types::All() {
+    RegisterBuiltInTypes();
     std::vector<const TypeInfo*> out;
     for (auto& [n, t] : Registry()) out.push_back(t);
     return out;

@@ -98,4 +98,29 @@ TEST(Program, TraceOptionCreatesTheFileAndAnUnwritableOneIsAUsageError) {
     EXPECT_NE(bad.output.find("no/t.jsonl"), std::string::npos) << bad.output;
 }
 
+TEST(Program, KnowsTheUiComponentsThatOnlySceneFilesName) {
+    // Nothing in the program's code names most of these; the scene alone must be enough.
+    auto content = TempDir("ui-content");
+    std::filesystem::create_directories(content / "scenes");
+    std::ofstream(content / "scenes.json")
+        << R"({"scenes": [{"name": "Menu", "file": "scenes/menu.json"}]})";
+    std::ofstream(content / "scenes/menu.json") << R"({"name": "Menu", "objects": [
+        {"id": "events", "components": [{"type": "EventSystem"}]},
+        {"id": "canvas", "components": [{"type": "Canvas", "fields": {"sortingOrder": 2}},
+                                        {"type": "GraphicRaycaster"}],
+         "children": [
+           {"id": "start", "components": [
+              {"type": "UiRect", "fields": {"anchorMin": [0.5, 0], "sizeDelta": [300, 80]}},
+              {"type": "Image", "fields": {"sprite": "bar.png", "fillAmount": 0.5}},
+              {"type": "Button", "fields": {"targetGraphic": "@start", "OnClick": [
+                  {"target": "@label", "method": "SetText", "arg": "Loading"}]}}]},
+           {"id": "label", "components": [
+              {"type": "Text", "fields": {"text": "Start", "alignment": "MiddleCenter"}}]},
+           {"id": "name", "components": [
+              {"type": "InputField", "fields": {"textComponent": "@label", "placeholder": "@label",
+                                                "characterLimit": 12}}]}]}]})";
+    Result r = RunProgram("--validate --content " + content.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 }  // namespace

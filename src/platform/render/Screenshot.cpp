@@ -8,8 +8,8 @@
 
 namespace engine {
 
-Image ReadBackBuffer(int width, int height) {
-    Image image;
+ScreenImage ReadBackBuffer(int width, int height) {
+    ScreenImage image;
     image.width = width;
     image.height = height;
     const std::size_t row = static_cast<std::size_t>(width) * 3;
@@ -25,7 +25,7 @@ Image ReadBackBuffer(int width, int height) {
     return image;
 }
 
-void WritePng(const Image& image, const std::filesystem::path& path) {
+void WritePng(const ScreenImage& image, const std::filesystem::path& path) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3)
         throw std::runtime_error("Cannot write \"" + path.string() +

@@ -6,16 +6,16 @@
 
 namespace engine {
 
-struct Image {
+struct ScreenImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgb;  // rows from the top, three bytes a pixel
 };
 
 // The back buffer of the current context, top row first.
-Image ReadBackBuffer(int width, int height);
+ScreenImage ReadBackBuffer(int width, int height);
 // Throws std::runtime_error naming the path when the file cannot be written.
-void WritePng(const Image& image, const std::filesystem::path& path);
+void WritePng(const ScreenImage& image, const std::filesystem::path& path);
 inline void SaveScreenshot(int width, int height, const std::filesystem::path& path) {
     WritePng(ReadBackBuffer(width, height), path);
 }

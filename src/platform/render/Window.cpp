@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
+#include "platform/TextInput.h"
 
 namespace engine {
 
@@ -82,7 +83,14 @@ void Window::PollEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshDrawableSize();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) _quitRequested = true;
                 break;
+            case SDL_TEXTINPUT:
+                TextInput::Type(e.text.text);
+                break;
             case SDL_KEYDOWN:
+                // Editing keys repeat while held, as they do in any text box.
+                if (e.key.keysym.sym == SDLK_BACKSPACE) TextInput::Backspace();
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    if (!e.key.repeat) TextInput::Submit();
                 if (e.key.repeat) break;
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:

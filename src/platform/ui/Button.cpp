@@ -1,0 +1,67 @@
+#include "platform/ui/Button.h"
+
+#include "platform/ReflectionBuilder.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+
+HB_REGISTER(Button)
+
+void Button::Reflect(Reflector<Button>& r) {
+    r.Field("interactable", &Button::interactable)
+        .Field("targetGraphic", &Button::targetGraphic)
+        .Field("normalColor", &Button::normalColor)
+        .Field("highlightedColor", &Button::highlightedColor)
+        .Field("pressedColor", &Button::pressedColor)
+        .Field("disabledColor", &Button::disabledColor)
+        .Field("OnClick", &Button::OnClick)
+        .Method("SetInteractable", &Button::SetInteractable);
+}
+
+void Button::Awake() {
+    if (!targetGraphic) targetGraphic = gameObject().GetComponent<Graphic>();
+}
+
+Graphic* Button::Target() const {
+    return targetGraphic.get();
+}
+
+SelectionState Button::currentState() const {
+    if (!interactable) return SelectionState::Disabled;
+    const EventSystem* events = EventSystem::current();
+    if (!events) return SelectionState::Normal;
+    if (events->buttonUnderPointer() != this) return SelectionState::Normal;
+    if (events->pressedButton() == this) return SelectionState::Pressed;
+    // A finger that went down elsewhere and slid over the button does not light it.
+    return events->pointerHeld() ? SelectionState::Normal : SelectionState::Highlighted;
+}
+
+void Button::Click() {
+    if (interactable && isActiveAndEnabled()) OnClick.Invoke();
+}
+
+void Button::LateUpdate() {
+    Graphic* target = Target();
+    if (!target) return;
+    switch (currentState()) {
+        case SelectionState::Normal:
+            target->SetTint(normalColor);
+            break;
+        case SelectionState::Highlighted:
+            target->SetTint(highlightedColor);
+            break;
+        case SelectionState::Pressed:
+            target->SetTint(pressedColor);
+            break;
+        case SelectionState::Disabled:
+            target->SetTint(disabledColor);
+            break;
+    }
+}
+
+void Button::OnDisable() {
+    if (Graphic* target = Target()) target->SetTint(normalColor);
+}
+
+}  // namespace engine

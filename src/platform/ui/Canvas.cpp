@@ -1,0 +1,33 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ReflectionBuilder.h"
+#include "platform/Screen.h"
+
+namespace engine {
+
+HB_REGISTER(Canvas)
+
+void Canvas::Reflect(Reflector<Canvas>& r) {
+    r.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+float Canvas::scaleFactor() const {
+    // A zero or negative reference from bad data would divide by zero: treat it as 1:1.
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    const float byWidth = static_cast<float>(Screen::width()) / referenceResolution.x;
+    const float byHeight = static_cast<float>(Screen::height()) / referenceResolution.y;
+    // Blending the logarithms keeps a half-way match symmetric (2x and 0.5x meet at 1x).
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(std::lerp(std::log2(byWidth), std::log2(byHeight), match));
+}
+
+Rect Canvas::pixelRect() const {
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+}  // namespace engine

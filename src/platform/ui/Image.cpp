@@ -1,0 +1,27 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ReflectionBuilder.h"
+
+namespace engine {
+
+HB_REGISTER(Image)
+
+void Image::Reflect(Reflector<Image>& r) {
+    r.Field("sprite", &Image::sprite)
+        .Field("fillAmount", &Image::fillAmount)
+        .Method("SetFillAmount", &Image::SetFillAmount);
+}
+
+float Image::clampedFill() const {
+    if (std::isnan(fillAmount)) return 0;
+    return std::clamp(fillAmount, 0.0f, 1.0f);
+}
+
+Rect Image::FilledRect(const Rect& rect) const {
+    return {rect.x, rect.y, rect.width * clampedFill(), rect.height};
+}
+
+}  // namespace engine
