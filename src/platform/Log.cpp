@@ -22,6 +22,9 @@ spdlog::logger& Logger() {
 void Debug(std::string_view message) {
     if (g_debugEnabled && !g_quiet) Logger().debug(message);
 }
+void Info(std::string_view message) {
+    if (!g_quiet) Logger().info(message);
+}
 void Warning(std::string_view message) {
     if (!g_quiet) Logger().warn(message);
 }
