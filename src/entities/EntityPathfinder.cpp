@@ -52,10 +52,15 @@ bool EntityPathfinder::CheckPoints(const engine::Vector3& a, const engine::Vecto
 
 bool EntityPathfinder::IsAgentOnNavigationMesh(const engine::GameObject& agent, float range) {
     engine::Vector3 p = agent.transform().position();
+    engine::NavMesh* mesh = engine::NavMesh::Current();
     engine::NavMeshHit hit;
-    if (!engine::NavMesh::SamplePositionOnCurrent(p, hit, range)) return false;
+    if (!mesh || !mesh->SamplePosition(p, hit, range)) return false;
+    // The baked surface may float up to one voxel above the floor it was made from, so
+    // "at or below the feet" allows that much.
+    const float heightError = mesh->settings().cellHeight + 1e-4f;
     return engine::Mathf::Approximately(hit.position.x, p.x) &&
-           engine::Mathf::Approximately(hit.position.z, p.z) && hit.position.y <= p.y + 1e-5f;
+           engine::Mathf::Approximately(hit.position.z, p.z) &&
+           hit.position.y <= p.y + heightError;
 }
 
 void EntityPathfinder::Update() {
