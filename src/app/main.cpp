@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     auto* shot = app.add_option("--screenshot", o.screenshot,
                                 "render off screen after --frames frames and write this PNG");
     app.add_option("--follow", o.follow, "name of the object the camera follows");
+    app.add_flag("--debug-view", o.debugView,
+                 "show the debug lines (colliders, navigation mesh, paths, targets); F1 toggles");
     app.add_option("--scene", o.scene, "build index of the scene to load")->check(CLI::NonNegativeNumber);
     app.add_option("--frames", o.frames, "frames to run in a headless run")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", o.seed, "seed of the random source");
