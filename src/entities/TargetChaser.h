@@ -17,7 +17,7 @@ protected:
     void Update() override;
 
     engine::Ref<engine::GameObject> _chase;
-    float _speed = 3;           // units per second
+    float _speed = 3;            // units per second
     float _stopDistance = 1.0f;  // units
 };
 

@@ -28,10 +28,18 @@ void Info(std::string_view message) {
 void Warning(std::string_view message) {
     if (!g_quiet) Logger().warn(message);
 }
-void Error(std::string_view message) { Logger().error(message); }
+void Error(std::string_view message) {
+    Logger().error(message);
+}
 
-void SetDebugEnabled(bool enabled) { g_debugEnabled = enabled; }
-bool DebugEnabled() { return g_debugEnabled && !g_quiet; }
-void SetQuiet(bool quiet) { g_quiet = quiet; }
+void SetDebugEnabled(bool enabled) {
+    g_debugEnabled = enabled;
+}
+bool DebugEnabled() {
+    return g_debugEnabled && !g_quiet;
+}
+void SetQuiet(bool quiet) {
+    g_quiet = quiet;
+}
 
 }  // namespace engine::Log

@@ -27,10 +27,8 @@ TEST_F(CapsuleStepTest, MoveToPointNeverPassesThePoint) {
         float step;
         Vector3 moved;
     } cases[] = {
-        {{0, 0, 1}, 5, {0, 0, 1}},
-        {{0, 0, 1}, 0.25f, {0, 0, 0.25f}},
-        {{0, 0, 1}, 1, {0, 0, 1}},
-        {{3, 0, 4}, 2.5f, {1.5f, 0, 2}},
+        {{0, 0, 1}, 5, {0, 0, 1}}, {{0, 0, 1}, 0.25f, {0, 0, 0.25f}},
+        {{0, 0, 1}, 1, {0, 0, 1}}, {{3, 0, 4}, 2.5f, {1.5f, 0, 2}},
         {{0, 0, 0}, 5, {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -50,7 +48,8 @@ TEST_F(CapsuleStepTest, MoveTowardsTargetTakesFullStepsUnlessWithinATenth) {
         Vector3 to;
         float step;
         float moved;  // along z
-    } cases[] = {{{0, 0, 0.1f}, 1, 0}, {{0, 0, 0.05f}, 1, 0}, {{0, 0, 1}, 5, 5}, {{0, 0, 1}, 0.25f, 0.25f}};
+    } cases[] = {
+        {{0, 0, 0.1f}, 1, 0}, {{0, 0, 0.05f}, 1, 0}, {{0, 0, 1}, 5, 5}, {{0, 0, 1}, 0.25f, 0.25f}};
     for (const Case& c : cases) {
         auto* cc = Controller();
         CapsuleControllerExtensions::MoveTowardsTarget(*cc, Vector3(0), c.to, c.step);

@@ -175,7 +175,8 @@ TEST_F(EntityBehaviourTest, NearestEnemyIsMeasuredOnTheGroundPlane) {
     Walker* level = Entity({0, 0, 2}, kPlayerSide, "level");
     Walker* tie = Entity({0, 0, -1}, kPlayerSide, "tie");  // as near as `high`
     EXPECT_EQ(self->GetNearestEnemy(std::vector<Walker*>{level, high}), high);
-    EXPECT_EQ(self->GetNearestEnemy(std::vector<Walker*>{high, tie}), high) << "ties keep the earlier";
+    EXPECT_EQ(self->GetNearestEnemy(std::vector<Walker*>{high, tie}), high)
+        << "ties keep the earlier";
     EXPECT_EQ(self->GetNearestEnemy(std::vector<Walker*>{tie, high}), tie);
     EXPECT_EQ(self->GetNearestEnemy(std::vector<Walker*>{}), nullptr);
 }
@@ -186,15 +187,15 @@ TEST_F(EntityBehaviourTest, AnimatorDirectionIsTheMoveInTheEntitysOwnFrame) {
         float yaw;  // degrees the entity is turned
         Vector3 direction, expected;
     } cases[] = {
-        {0, {0, 0, 1}, {0, 0, 1}},      {0, {1, 0, 0}, {1, 0, 0}},
-        {0, {0, 0, -3}, {0, 0, -1}},    {0, {1, 0, 1}, {0.707f, 0, 0.707f}},
-        {90, {1, 0, 0}, {0, 0, 1}},     {90, {0, 0, -1}, {1, 0, 0}},
-        {-90, {-1, 0, 0}, {0, 0, 1}},   {-90, {0, 0, 1}, {1, 0, 0}},
-        {180, {0, 0, -1}, {0, 0, 1}},   {0, {0, 5, 2}, {0, 0, 1}},
+        {0, {0, 0, 1}, {0, 0, 1}},    {0, {1, 0, 0}, {1, 0, 0}},
+        {0, {0, 0, -3}, {0, 0, -1}},  {0, {1, 0, 1}, {0.707f, 0, 0.707f}},
+        {90, {1, 0, 0}, {0, 0, 1}},   {90, {0, 0, -1}, {1, 0, 0}},
+        {-90, {-1, 0, 0}, {0, 0, 1}}, {-90, {0, 0, 1}, {1, 0, 0}},
+        {180, {0, 0, -1}, {0, 0, 1}}, {0, {0, 5, 2}, {0, 0, 1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("yaw " + std::to_string(c.yaw) + " direction " + std::to_string(c.direction.x) +
-                     "," + std::to_string(c.direction.z));
+        SCOPED_TRACE("yaw " + std::to_string(c.yaw) + " direction " +
+                     std::to_string(c.direction.x) + "," + std::to_string(c.direction.z));
         e->transform().SetEulerAngles({0, c.yaw, 0});
         for (float speed : {0.0f, 4.0f}) {
             Vector3 got = e->GetAnimatorMovementDirection(c.direction, speed);
@@ -208,8 +209,8 @@ TEST_F(EntityBehaviourTest, AnimatorDirectionIsTheMoveInTheEntitysOwnFrame) {
 TEST(EntityAnimatorParam, BlendsWalkingThenRunning) {
     struct Case {
         float walking, running, speed, expected;
-    } cases[] = {{2, 6, 0, 0},    {2, 6, 1, 0.25f}, {2, 6, 2, 0.5f}, {2, 6, 2.001f, 0.6668f},
-                 {2, 6, 3, 0.75f}, {2, 6, 6, 1},    {2, 6, 7, 1}};
+    } cases[] = {{2, 6, 0, 0},     {2, 6, 1, 0.25f}, {2, 6, 2, 0.5f}, {2, 6, 2.001f, 0.6668f},
+                 {2, 6, 3, 0.75f}, {2, 6, 6, 1},     {2, 6, 7, 1}};
     for (const Case& c : cases)
         EXPECT_NEAR(EntityBehaviour::GetAnimatorMovementParam(c.walking, c.running, c.speed),
                     c.expected, 1e-4f)
@@ -240,11 +241,26 @@ TEST_F(EntityBehaviourTest, MovementParametersLastOnlyUntilAStepWithoutAProcesse
         std::function<void(Walker&)> move;
         bool processed;
     } cases[] = {
-        {"MoveToPoint", [](Walker& w) { w.MoveToPoint({0, 5, 10}, 3); }, true},
-        {"MoveInDirection", [](Walker& w) { w.MoveInDirection({0, 0, 2}, 3); }, true},
-        {"MoveToPointUnprocessed", [](Walker& w) { w.MoveToPointUnprocessed({0, 5, 10}, 3); }, false},
+        {"MoveToPoint",
+         [](Walker& w) {
+             w.MoveToPoint({0, 5, 10}, 3);
+         },
+         true},
+        {"MoveInDirection",
+         [](Walker& w) {
+             w.MoveInDirection({0, 0, 2}, 3);
+         },
+         true},
+        {"MoveToPointUnprocessed",
+         [](Walker& w) {
+             w.MoveToPointUnprocessed({0, 5, 10}, 3);
+         },
+         false},
         {"MoveInDirectionUnprocessed",
-         [](Walker& w) { w.MoveInDirectionUnprocessed({0, 0, 2}, 3); }, false},
+         [](Walker& w) {
+             w.MoveInDirectionUnprocessed({0, 0, 2}, 3);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -54,8 +54,8 @@ TEST_F(EntityPathfinderTest, AChaserWalksAroundAWallAndReachesItsTarget) {
         Frames(1);
         ++frames;
         Vector3 p = chaser->transform().position();
-        ASSERT_FALSE(std::abs(p.x) < 0.5f + 0.3f && std::abs(p.z) < 6) << "inside the wall at "
-                                                                       << p.x << ", " << p.z;
+        ASSERT_FALSE(std::abs(p.x) < 0.5f + 0.3f && std::abs(p.z) < 6)
+            << "inside the wall at " << p.x << ", " << p.z;
     }
     EXPECT_LT(frames, 60 * 15) << "never arrived";
     // The detour is longer than the straight 16 units, at 3 units per second.
@@ -88,8 +88,8 @@ TEST_F(EntityPathfinderTest, APartialPathToAnIslandMovesOnlyWhenForced) {
         Bake();
         Walker* goal = Marker({12, 0, 0});
         Walker* w = Entity({0, 0, 0}, {.configure = [&](Walker& self) {
-                                           hbtest::SetField(self, "_forecedMovement", forced);
-                                       }});
+                               hbtest::SetField(self, "_forecedMovement", forced);
+                           }});
         Frames(1);
         ASSERT_TRUE(EntityPathfinder::IsAgentOnNavigationMesh(w->gameObject(), 3));
         w->SetPathfindingTarget(&goal->transform());
@@ -114,7 +114,9 @@ TEST_F(EntityPathfinderTest, StandsOnTheMeshOnlyRightAboveIt) {
     struct Case {
         Vector3 at;
         bool on;
-    } cases[] = {{{0, 0, 0}, true}, {{2, 1.5f, 1}, true}, {{0, -1, 0}, false},
+    } cases[] = {{{0, 0, 0}, true},
+                 {{2, 1.5f, 1}, true},
+                 {{0, -1, 0}, false},
                  {{5.2f, 0, 0}, false} /* past the edge: the nearest point is beside it */};
     for (const Case& c : cases) {
         GameObject* probe = CreateGameObject("probe");
@@ -129,8 +131,10 @@ TEST(EntityPathfinderPoints, CompleteWhenTheEndIsWithinHalfAUnitOnTheGroundPlane
         Vector3 a, b;
         bool close;
     } cases[] = {
-        {{0, 0, 0}, {0.4f, 0, 0}, true},   {{0, 0, 0}, {0.5f, 0, 0}, false},
-        {{0, 0, 0}, {0.3f, 9, 0.3f}, true}, {{1, 0, 1}, {1.3f, 0, 1.45f}, false},
+        {{0, 0, 0}, {0.4f, 0, 0}, true},
+        {{0, 0, 0}, {0.5f, 0, 0}, false},
+        {{0, 0, 0}, {0.3f, 9, 0.3f}, true},
+        {{1, 0, 1}, {1.3f, 0, 1.45f}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EntityPathfinder::CheckPoints(c.a, c.b), c.close) << c.b.x << ", " << c.b.z;
@@ -181,11 +185,14 @@ TEST_F(EntityPathfinderTest, AvoidanceNeedsAValidTargetAndSparesANeighbourExactl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Walker* prey = Marker({0, 0, 40});
-        Walker* w = Entity({0, 0, 0}, {.configure = [](Walker& self) { self.EnableAvoiding = true; }});
+        Walker* w =
+            Entity({0, 0, 0}, {.configure = [](Walker& self) { self.EnableAvoiding = true; }});
         Walker* neighbour = Entity({c.gap, 0, 0});
         if (c.hasTarget) w->SetTarget(prey);
         Frames(3);
-        if (c.hasTarget) ASSERT_EQ(w->AvoidTargets().size(), 1u);
+        if (c.hasTarget) {
+            ASSERT_EQ(w->AvoidTargets().size(), 1u);
+        }
         EXPECT_EQ(neighbour->transform().position().x, c.gap) << "the neighbour does not avoid";
         if (c.pushed)
             EXPECT_LT(w->transform().position().x, -1.5f * kFrame) << "pushed straight away";

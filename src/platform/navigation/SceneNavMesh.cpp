@@ -37,7 +37,8 @@ std::vector<NavMeshBuildSource> CollectNavMeshSources(const Scene& scene) {
             if (!collider || !collider->enabled() || collider->isTrigger) continue;
             const Transform& t = go->transform();
             if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
-                sources.push_back(NavMeshBuildSource::Box(ColliderToWorld(t, box->center), box->size));
+                sources.push_back(
+                    NavMeshBuildSource::Box(ColliderToWorld(t, box->center), box->size));
             } else if (auto* mesh = dynamic_cast<MeshCollider*>(collider)) {
                 if (mesh->indices.empty()) continue;
                 sources.push_back(NavMeshBuildSource::Mesh(ColliderToWorld(t, mesh->center),
@@ -65,9 +66,10 @@ std::shared_ptr<NavMesh> BakeSceneNavMesh(Scene& scene) {
     if (sources.empty()) return nullptr;
     auto mesh = std::make_shared<NavMesh>();
     if (!mesh->Bake(sources, NavMeshSettingsFor(scene))) {
-        Log::Errorf("Scene '{}': the navigation mesh could not be baked from its {} solid "
-                    "colliders; its actors will not find paths.",
-                    scene.name(), sources.size());
+        Log::Errorf(
+            "Scene '{}': the navigation mesh could not be baked from its {} solid "
+            "colliders; its actors will not find paths.",
+            scene.name(), sources.size());
         scene.SetNavMesh(nullptr);
         return nullptr;
     }
