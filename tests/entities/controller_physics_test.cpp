@@ -135,14 +135,18 @@ TEST_F(ControllerPhysicsTest, AnUnseenBodyUpdatesEveryHalfSecondWithTheWholeStep
         Frames(29);
         EXPECT_EQ(w->transform().position(), afterOne);
         Frames(1);
-        if (!c.onGround) EXPECT_NEAR(p->FallVelocity().y, G() * 1.0f, 0.04f);
+        if (!c.onGround) {
+            EXPECT_NEAR(p->FallVelocity().y, G() * 1.0f, 0.04f);
+        }
 
         // Seen again, it is simulated every frame.
         eye->transform().LookAt(w->transform().position());
         const float vBefore = p->FallVelocity().y;
         Frames(1);
         EXPECT_FALSE(p->CullingEnabled);
-        if (!c.onGround) EXPECT_NEAR(p->FallVelocity().y - vBefore, G() * kFrame, 1e-3f);
+        if (!c.onGround) {
+            EXPECT_NEAR(p->FallVelocity().y - vBefore, G() * kFrame, 1e-3f);
+        }
         world.SetScene(std::make_unique<Scene>("next"));
     }
 }
