@@ -13,9 +13,10 @@ namespace hb {
 struct Options {
     bool headless = false;
     bool validate = false;
-    bool view = false;           // open a window on the scene
-    std::string screenshot;      // render off screen after the frames and write this PNG
-    std::string follow;          // name of the object the view camera follows
+    bool view = false;       // open a window on the scene
+    std::string screenshot;  // render off screen after the frames and write this PNG
+    std::string follow;      // name of the object the view camera follows
+    bool debugView = false;  // start with the debug lines shown
     int scene = 0;
     int frames = 600;
     std::optional<std::uint64_t> seed;

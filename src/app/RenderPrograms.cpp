@@ -85,6 +85,7 @@ int RunView(engine::World& world, const Options& options) {
         engine::UiRenderer ui;
         FollowRequest follow(world, options.follow);
         if (!follow.AttachNow()) return 2;
+        if (options.debugView) engine::DebugDraw::SetEnabled(true);
 
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
@@ -134,6 +135,7 @@ int RunScreenshot(engine::World& world, const Options& options) {
         engine::UiRenderer ui;
         FollowRequest follow(world, options.follow);
         if (!follow.AttachNow()) return 2;
+        if (options.debugView) engine::DebugDraw::SetEnabled(true);
 
         for (int i = 0; i < options.frames; ++i) {
             // Only the last frame's debug lines belong in the picture.

@@ -10,16 +10,20 @@
 int main(int argc, char** argv) {
     CLI::App app{"Hivebreak: a third-person action shooter for touch screens."};
     hb::Options o;
-    auto* headless = app.add_flag("--headless", o.headless,
-                                  "run without a window at a fixed 1/60 s frame");
-    auto* validate = app.add_flag("--validate", o.validate,
-                                  "check every scene, prefab and asset, then exit");
+    auto* headless =
+        app.add_flag("--headless", o.headless, "run without a window at a fixed 1/60 s frame");
+    auto* validate =
+        app.add_flag("--validate", o.validate, "check every scene, prefab and asset, then exit");
     auto* view = app.add_flag("--view", o.view, "open a window on the scene");
     auto* shot = app.add_option("--screenshot", o.screenshot,
                                 "render off screen after --frames frames and write this PNG");
     app.add_option("--follow", o.follow, "name of the object the camera follows");
-    app.add_option("--scene", o.scene, "build index of the scene to load")->check(CLI::NonNegativeNumber);
-    app.add_option("--frames", o.frames, "frames to run in a headless run")->check(CLI::NonNegativeNumber);
+    app.add_flag("--debug-view", o.debugView,
+                 "show the debug lines (colliders, navigation mesh, paths, targets); F1 toggles");
+    app.add_option("--scene", o.scene, "build index of the scene to load")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "frames to run in a headless run")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", o.seed, "seed of the random source");
     app.add_option("--speed", o.speed, "time scale")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", o.dataDir,

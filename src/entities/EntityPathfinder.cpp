@@ -43,7 +43,9 @@ void EntityPathfinder::ResetPathfinding() {
     _currentPath.reset();
 }
 
-void EntityPathfinder::SetSpeedMultiplier(float m) { _speedMultiplyer = engine::Mathf::Clamp01(m); }
+void EntityPathfinder::SetSpeedMultiplier(float m) {
+    _speedMultiplyer = engine::Mathf::Clamp01(m);
+}
 
 bool EntityPathfinder::CheckPoints(const engine::Vector3& a, const engine::Vector3& b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -52,10 +54,14 @@ bool EntityPathfinder::CheckPoints(const engine::Vector3& a, const engine::Vecto
 
 bool EntityPathfinder::IsAgentOnNavigationMesh(const engine::GameObject& agent, float range) {
     engine::Vector3 p = agent.transform().position();
+    engine::NavMesh* mesh = engine::NavMesh::Current();
     engine::NavMeshHit hit;
-    if (!engine::NavMesh::SamplePositionOnCurrent(p, hit, range)) return false;
+    if (!mesh || !mesh->SamplePosition(p, hit, range)) return false;
+    // The baked surface may float up to one voxel above the floor it was made from, so
+    // "at or below the feet" allows that much.
+    const float heightError = mesh->settings().cellHeight + 1e-4f;
     return engine::Mathf::Approximately(hit.position.x, p.x) &&
-           engine::Mathf::Approximately(hit.position.z, p.z) && hit.position.y <= p.y + 1e-5f;
+           engine::Mathf::Approximately(hit.position.z, p.z) && hit.position.y <= p.y + heightError;
 }
 
 void EntityPathfinder::Update() {
@@ -116,7 +122,7 @@ void EntityPathfinder::UpdateAvoidTargets() {
 void EntityPathfinder::Avoid() {
     for (std::size_t i = 0; i < _avoidTargets.size(); ++i) {
         EntityBehaviour* e = _avoidTargets[i].get();
-        if (!e) continue;  // destroyed since the last query
+        if (!e) continue;                              // destroyed since the last query
         engine::Vector3 pos = transform().position();  // earlier pushes moved it
         engine::Vector3 other = e->transform().position();
         engine::Vector3 away = engine::Mathf::Normalized(pos - other);

@@ -13,7 +13,12 @@ void TargetChaser::Reflect(engine::Reflector<TargetChaser>& r) {
 }
 
 void TargetChaser::Start() {
-    if (engine::GameObject* c = _chase.get()) SetPathfindingTarget(&c->transform());
+    engine::GameObject* c = _chase.get();
+    if (!c) return;
+    SetPathfindingTarget(&c->transform());
+    // An entity chased is also the target, so that avoidance (which needs a valid target)
+    // keeps the chasers of one side apart on the way.
+    SetTarget(c);
 }
 
 void TargetChaser::Update() {

@@ -1,6 +1,8 @@
 #pragma once
-// A plain walker that chases a transform along the navigation mesh, avoiding its own side:
-// the pathfinding and avoidance without any combat, for demo and test scenes.
+// A plain walker that chases an object along the navigation mesh, avoiding its own side:
+// the pathfinding and avoidance without any combat, for demo and test scenes. When the chased
+// object is an entity of the other side it is also the target. Without anything to chase it
+// stands still, which makes it a plain entity for others to chase.
 #include "entities/EntityPathfinder.h"
 
 namespace game {
@@ -15,7 +17,7 @@ protected:
     void Update() override;
 
     engine::Ref<engine::GameObject> _chase;
-    float _speed = 3;           // units per second
+    float _speed = 3;            // units per second
     float _stopDistance = 1.0f;  // units
 };
 

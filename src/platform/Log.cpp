@@ -22,13 +22,24 @@ spdlog::logger& Logger() {
 void Debug(std::string_view message) {
     if (g_debugEnabled && !g_quiet) Logger().debug(message);
 }
+void Info(std::string_view message) {
+    if (!g_quiet) Logger().info(message);
+}
 void Warning(std::string_view message) {
     if (!g_quiet) Logger().warn(message);
 }
-void Error(std::string_view message) { Logger().error(message); }
+void Error(std::string_view message) {
+    Logger().error(message);
+}
 
-void SetDebugEnabled(bool enabled) { g_debugEnabled = enabled; }
-bool DebugEnabled() { return g_debugEnabled && !g_quiet; }
-void SetQuiet(bool quiet) { g_quiet = quiet; }
+void SetDebugEnabled(bool enabled) {
+    g_debugEnabled = enabled;
+}
+bool DebugEnabled() {
+    return g_debugEnabled && !g_quiet;
+}
+void SetQuiet(bool quiet) {
+    g_quiet = quiet;
+}
 
 }  // namespace engine::Log

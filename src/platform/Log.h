@@ -7,6 +7,8 @@
 namespace engine::Log {
 
 void Debug(std::string_view message);
+// Facts worth seeing in every run (load and bake times); the debug switch does not hide them.
+void Info(std::string_view message);
 void Warning(std::string_view message);
 void Error(std::string_view message);
 
@@ -20,6 +22,10 @@ void SetQuiet(bool quiet);
 template <class... A>
 void Debugf(fmt::format_string<A...> f, A&&... args) {
     if (DebugEnabled()) Debug(fmt::format(f, std::forward<A>(args)...));
+}
+template <class... A>
+void Infof(fmt::format_string<A...> f, A&&... args) {
+    Info(fmt::format(f, std::forward<A>(args)...));
 }
 template <class... A>
 void Warningf(fmt::format_string<A...> f, A&&... args) {

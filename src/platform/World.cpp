@@ -2,13 +2,16 @@
 
 #include <cassert>
 
+#include "platform/DebugViews.h"
 #include "platform/Log.h"
 #include "platform/SceneData.h"
 #include "platform/Time.h"
+#include "platform/navigation/SceneNavMesh.h"
 
 namespace engine {
 
 World::World() : _scene(std::make_unique<Scene>("Empty", -1)) {
+    RegisterEngineDebugViews();
     _previous = _current;
     _current = this;
     _scene->SetLive();
@@ -65,6 +68,8 @@ void World::Activate(std::unique_ptr<Scene> scene) {
     if (_scene) _scene->DestroyAll();
     _scene = std::move(scene);
     _fixedAccumulator = 0;
+    // Before the hooks run, so that Awake and Start can already ask for paths.
+    BakeSceneNavMesh(*_scene);
     _scene->SetLive();
     OnSceneLoaded.Raise(*_scene);
 }
