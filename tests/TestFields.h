@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <type_traits>
 
 #include "platform/GameObject.h"
 #include "platform/Reflection.h"
@@ -17,10 +18,13 @@ void SetField(engine::Component& c, std::string_view name, const V& value) {
     const engine::FieldInfo* f = t->FindField(name);
     ASSERT_NE(f, nullptr) << "no field " << name << " on " << t->name;
     void* member = f->address(t->fromComponent(&c));
-    if (f->kind == engine::FieldKind::Enum)
-        f->setEnum(member, static_cast<int>(value));
-    else
-        *static_cast<V*>(member) = value;
+    if constexpr (std::is_enum_v<V> || std::is_integral_v<V>) {
+        if (f->kind == engine::FieldKind::Enum) {
+            f->setEnum(member, static_cast<int>(value));
+            return;
+        }
+    }
+    *static_cast<V*>(member) = value;
 }
 
 // Adds a component to an inactive holder, sets fields, then activates: Awake sees the fields.
