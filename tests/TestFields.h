@@ -18,7 +18,7 @@ void SetField(engine::Component& c, std::string_view name, const V& value) {
     const engine::FieldInfo* f = t->FindField(name);
     ASSERT_NE(f, nullptr) << "no field " << name << " on " << t->name;
     void* member = f->address(t->fromComponent(&c));
-    if constexpr (std::is_enum_v<V> || std::is_integral_v<V>) {
+    if constexpr (std::is_enum_v<V> || std::is_arithmetic_v<V>) {
         if (f->kind == engine::FieldKind::Enum) {
             f->setEnum(member, static_cast<int>(value));
             return;
