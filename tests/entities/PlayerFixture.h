@@ -94,20 +94,21 @@ protected:
         return _data.back().get();
     }
 
-    // A weapon object in the player's hand; the muzzle 1.2 above the feet, 0.5 ahead.
+    // A weapon object in the player's hand: the muzzle 1.2 above the feet, 0.5 ahead.
     template <class W = game::WeaponObject>
     W* AddWeapon(const WeaponDataAccess::Values& v, engine::GameObject* holder = nullptr) {
         engine::GameObject* w =
             engine::CreateGameObject("Weapon", &(holder ? holder : player)->transform());
-        w->transform().SetLocalPosition({0, 0.2f, 0.5f});
+        w->transform().SetLocalPosition({0, 1.2f, 0.5f});
         auto* weapon = w->AddComponent<W>();
         weapon->SetData(Data(v));
         return weapon;
     }
 
-    // The player stands with its capsule centre 1 above the floor, facing +z.
-    void MakePlayer(const WeaponDataAccess::Values& held = PlainRifle(), Vector3 at = {0, 1, 0},
-                    float scanTime = 0) {
+    // The player stands on the floor at its feet position, facing +z, holding a W.
+    template <class W = game::WeaponObject>
+    W* MakePlayer(const WeaponDataAccess::Values& heldData = PlainRifle(), Vector3 at = {0, 0, 0},
+                  float scanTime = 0) {
         player = engine::CreateGameObject("Player");
         player->SetLayer(game::GameConstants::AllyLayerIndex);
         player->transform().SetPosition(at);
@@ -125,21 +126,23 @@ protected:
         SetField(*aim, "_scanTime", scanTime);
         behaviour = player->AddComponent<game::PlayerBehaviour>();
         animator = player->AddComponent<engine::Animator>();
-        weapon = AddWeapon(held);
+        W* held = AddWeapon<W>(heldData);
+        weapon = held;
         SetField(*shooting, "_weapon", engine::Ref<game::WeaponObject>(this->weapon));
         player->SetActive(true);
         weapon->Equip(behaviour, shooting);
         stats = player->GetComponent<game::EntityStats>();
+        return held;
     }
 
-    // A standing target of radius 0.5 with its capsule centre 1 above the floor.
+    // A standing target of radius 0.5 and height 2, its transform at its feet.
     game::TrainingDummy* Dummy(const Vector3& feet, float health = 100,
                                game::EntityType type = game::EntityType::Enemy, int priority = 1) {
         engine::GameObject* d = engine::CreateGameObject("Dummy");
         d->SetLayer(type == game::EntityType::Destroyable
                         ? engine::LayerMask::NameToLayer("Destroyable")
                         : game::GameConstants::EnemyLayerIndex);
-        d->transform().SetPosition(feet + Vector3(0, 1, 0));
+        d->transform().SetPosition(feet);
         d->SetActive(false);
         d->AddComponent<engine::CharacterController>();
         AddConfigured<game::EntityStats>(d, [&](game::EntityStats& s) {

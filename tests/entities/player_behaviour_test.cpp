@@ -181,7 +181,7 @@ TEST_F(PlayerTest, BatBlocksOnlyHitsFromFurtherThanItsReachStraightAhead) {
                      << (c.unblockable ? " unblockable" : ""));
         auto v = hbtest::PlainRifle();
         v.type = c.weapon;
-        MakePlayer(v, {20, 1, 20});
+        MakePlayer(v, {20, 0, 20});
         engine::GameObject* a = engine::CreateGameObject("Attacker");
         a->transform().SetPosition(player->transform().position() + c.attackerOffset);
         EntityBehaviour* attacker =
