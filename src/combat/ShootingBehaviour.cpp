@@ -1,5 +1,7 @@
 #include "combat/ShootingBehaviour.h"
 
+#include <memory>
+
 #include "entities/EntityBehaviour.h"
 #include "platform/GameObject.h"
 #include "platform/Mathf.h"
@@ -28,8 +30,9 @@ DamageList ShootingBehaviour::Shoot(const engine::Vector3& direction, bool useDe
     if (!weapon) return std::nullopt;
     if (useDeley) StartFireDeley();
     const WeaponData* data = weapon->Data();
-    engine::Vector3 start = data && data->Type() == WeaponType::Bat ? transform().position()
-                                                                     : weapon->ShootPoint().position();
+    engine::Vector3 start = data && data->Type() == WeaponType::Bat
+                                ? transform().position()
+                                : weapon->ShootPoint().position();
     game::ShootResult result;
     DamageList targets = weapon->GetEnemiesToDamage(start, direction, _shootingMask, result);
     _shootResult = result;
@@ -39,8 +42,8 @@ DamageList ShootingBehaviour::Shoot(const engine::Vector3& direction, bool useDe
     return targets;
 }
 
-bool ShootingBehaviour::CheckShootAngle(const engine::Vector3& look, const engine::Vector3& toTarget,
-                                        float maxAngle) {
+bool ShootingBehaviour::CheckShootAngle(const engine::Vector3& look,
+                                        const engine::Vector3& toTarget, float maxAngle) {
     engine::Vector3 a(look.x, 0, look.z), b(toTarget.x, 0, toTarget.z);
     // A tiny tolerance so that exactly maxAngle, computed through acos, still agrees.
     return engine::Mathf::Angle(a, b) <= maxAngle + 1e-4f;
@@ -61,13 +64,16 @@ void ShootingBehaviour::StartFireDeley() {
 }
 
 engine::Routine ShootingBehaviour::FireDeley(float seconds) {
+    // The period ends when the routine does, however it ends: after the wait, or stopped by
+    // the holder's deactivation (which otherwise would leave the holder unable to fire).
+    struct EndPeriod {
+        ShootingBehaviour* self;
+        std::weak_ptr<const void> life;
+        ~EndPeriod() {
+            if (!life.expired()) self->_deleyOver = true;
+        }
+    } endPeriod{this, LifeToken()};
     co_await engine::WaitSeconds(seconds);
-    _deleyOver = true;
-}
-
-void ShootingBehaviour::OnDisable() {
-    // Deactivation stops the period's routine; the period ends with it instead of never.
-    _deleyOver = true;
 }
 
 }  // namespace game

@@ -31,9 +31,6 @@ public:
                                 float maxAngle);
     void SetShootResult(const game::ShootResult& result);
 
-protected:
-    void OnDisable() override;
-
 private:
     void StartFireDeley();
     engine::Routine FireDeley(float seconds);

@@ -67,9 +67,16 @@ engine::Vector3 WeaponObject::MissPoint(const engine::Vector3& start,
 DamageList WeaponObject::GetEnemiesToDamage(const engine::Vector3& startPoint,
                                             const engine::Vector3& direction, int shootingMask,
                                             game::ShootResult& result) {
+    return CastSingleRay(startPoint, direction, shootingMask, result);
+}
+
+DamageList WeaponObject::CastSingleRay(const engine::Vector3& startPoint,
+                                       const engine::Vector3& direction, int shootingMask,
+                                       game::ShootResult& result) {
     engine::RaycastHit hit;
     float l = glm::length(direction);
-    if (l > 0 && engine::Physics::Raycast(startPoint, direction / l, RayLength, hit, shootingMask)) {
+    if (l > 0 &&
+        engine::Physics::Raycast(startPoint, direction / l, RayLength, hit, shootingMask)) {
         ITakeDamage* o = FindTakeDamage(hit.collider->gameObject());
         result = game::ShootResult(startPoint, direction, hit.point, o);
         if (o && &o->DamageableObject() != &gameObject() && !(o->CurrentHealth() < 0))

@@ -55,6 +55,11 @@ protected:
     // The end point recorded for a ray that hits nothing: on the line of fire, at its length.
     static engine::Vector3 MissPoint(const engine::Vector3& start, const engine::Vector3& direction,
                                      float length);
+    // One ray of RayLength: the struck damageable object when it counts as hit (not this
+    // weapon, health not below 0), else none. Always fills result; a miss ends on the line
+    // of fire.
+    DamageList CastSingleRay(const engine::Vector3& startPoint, const engine::Vector3& direction,
+                             int shootingMask, game::ShootResult& result);
 
     const WeaponData* _data = nullptr;
     engine::Ref<engine::GameObject> _shootPoint;
