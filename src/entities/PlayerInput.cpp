@@ -27,11 +27,13 @@ bool PlayerInput::CanProcessInput() const {
 
 bool PlayerInput::GetTouchInput() {
     if (CanProcessInput() && engine::Input::GetMouseButton(0)) {
-        if (_startTouchPoint != engine::Vector3(0, 0, 0)) return true;
+        if (_touching) return true;
         engine::Vector3 p = GetTouchPosition();
         _startTouchPoint = engine::Vector3(p.x, p.y, 0);
+        _touching = true;
         return true;
     }
+    _touching = false;
     _inputStarted = false;
     _startTouchPoint = engine::Vector3(0, 0, 0);
     return false;

@@ -31,8 +31,11 @@ private:
     float _sensitivity = 1;
     float _deadZone = 1;                        // units on the input plane
     float _minSpeed = 1;                        // axis length inside the dead zone, 0..1
-    engine::Vector3 _startTouchPoint{0, 0, 0};  // zero: no drag
+    engine::Vector3 _startTouchPoint{0, 0, 0};  // zero while there is no drag
     bool _inputStarted = false;
+    // A drag may well start at the plane's centre (the middle of the screen), so the start
+    // point being zero cannot be what says there is none.
+    bool _touching = false;
 };
 
 }  // namespace game
