@@ -4,17 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <thread>
 
 #include "app/Programs.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/DebugDraw.h"
+#include "platform/EventInputSource.h"
 #include "platform/FollowCamera.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/TextInput.h"
 #include "platform/World.h"
+#include "platform/render/PointerEvents.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
@@ -76,6 +80,15 @@ private:
     engine::Event<engine::Scene&>::Id _subscription = 0;
 };
 
+// The window's mouse and finger events drive the pointer, so a mouse drag steers as a finger
+// would.
+std::shared_ptr<engine::EventInputSource> ConnectPointer(engine::Window& window) {
+    auto source = std::make_shared<engine::EventInputSource>();
+    window.SetEventHook([source](const SDL_Event& e) { engine::FeedPointerEvent(*source, e); });
+    engine::Input::SetSource(source);
+    return source;
+}
+
 }  // namespace
 
 int RunView(engine::World& world, const Options& options) {
@@ -86,6 +99,7 @@ int RunView(engine::World& world, const Options& options) {
         FollowRequest follow(world, options.follow);
         if (!follow.AttachNow()) return 2;
         if (options.debugView) engine::DebugDraw::SetEnabled(true);
+        auto pointer = ConnectPointer(window);
 
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
@@ -111,8 +125,10 @@ int RunView(engine::World& world, const Options& options) {
                                               std::chrono::duration_cast<Clock::duration>(
                                                   std::chrono::duration<double>(1.0 / target)));
         }
+        engine::Input::SetSource(nullptr);
         return 0;
     } catch (const std::exception& e) {
+        engine::Input::SetSource(nullptr);
         std::fprintf(stderr, "The view could not run: %s\n", e.what());
         return 1;
     }

@@ -10,13 +10,24 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/Animator.h"
 #include "platform/Asset.h"
+#include "platform/Camera.h"
 #include "platform/Content.h"
+#include "platform/FollowCamera.h"
 #include "platform/Instantiate.h"
 #include "platform/Layers.h"
 #include "platform/Mathf.h"
 #include "platform/Reflection.h"
+#include "platform/ReflectionBuilder.h"
+#include "platform/Renderer.h"
 #include "platform/SceneEvent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -24,6 +35,23 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
+
+// Engine components register from static initialisers in their own files. A program whose
+// code never names one (the game names no BoxCollider) leaves that file out of its link, and
+// its scenes could not use the type; so the loader names them all before looking types up.
+const TypeInfo* FindType(std::string_view name) {
+    static const bool registered = [] {
+        for (const TypeInfo* t :
+             {&TypeOf<Animator>(), &TypeOf<Camera>(), &TypeOf<FollowCamera>(),
+              &TypeOf<PrimitiveRenderer>(), &TypeOf<BoxCollider>(), &TypeOf<CapsuleCollider>(),
+              &TypeOf<CharacterController>(), &TypeOf<MeshCollider>(), &TypeOf<Rigidbody>(),
+              &TypeOf<SphereCollider>()})
+            Types::Register(*t);
+        return true;
+    }();
+    (void)registered;
+    return Types::Find(name);
+}
 
 // Where in a file a problem is; the file itself is the loader's.
 struct Site {
@@ -452,7 +480,7 @@ private:
             return nullptr;
         }
         const std::string& name = typeName.get_ref<const std::string&>();
-        const TypeInfo* t = Types::Find(name);
+        const TypeInfo* t = FindType(name);
         if (!t) {
             Error(s, "unknown component type " + Quote(name));
             return nullptr;
@@ -1136,7 +1164,7 @@ AssetEntry& ContentLibrary::AssetAt(const std::string& path) {
             loader.CheckKeys(*doc, kAssetKeys, {}, "an asset");
             const json& typeName = (*doc)["type"];
             const TypeInfo* type =
-                typeName.is_string() ? Types::Find(typeName.get<std::string>()) : nullptr;
+                typeName.is_string() ? FindType(typeName.get<std::string>()) : nullptr;
             Site s;
             s.component = typeName.is_string() ? typeName.get<std::string>() : "";
             if (!typeName.is_string())

@@ -15,14 +15,16 @@ namespace {
 class EntityStatsTest : public ::testing::Test {
 protected:
     EntityStatsTest() {
-        stats = hbtest::AddConfigured<EntityStats>(engine::CreateGameObject("e"), [](EntityStats& s) {
-            hbtest::SetField(s, "_maxHealth", 100.0f);
-            hbtest::SetField(s, "_disableTime", 1.0f);
-        });
+        stats =
+            hbtest::AddConfigured<EntityStats>(engine::CreateGameObject("e"), [](EntityStats& s) {
+                hbtest::SetField(s, "_maxHealth", 100.0f);
+                hbtest::SetField(s, "_disableTime", 1.0f);
+            });
         stats->OnDamageTaken.Subscribe([this] { log.push_back("damage"); });
         stats->OnCritDamageTaken.Subscribe([this] { log.push_back("crit"); });
         stats->OnDied.Subscribe([this] { log.push_back("died"); });
-        stats->OnDiedCB.Subscribe([this](EntityStats* s) { log.push_back(s == stats ? "diedCB" : "?"); });
+        stats->OnDiedCB.Subscribe(
+            [this](EntityStats* s) { log.push_back(s == stats ? "diedCB" : "?"); });
         stats->OnHealed.Subscribe([this] { log.push_back("healed"); });
         stats->OnHealthReseted.Subscribe([this] { log.push_back("reset"); });
     }

@@ -102,6 +102,12 @@ void Window::PollEvents() {
                     case SDLK_g:
                         _keysPressed.push_back(Key::G);
                         break;
+                    case SDLK_TAB:
+                        _keysPressed.push_back(Key::Tab);
+                        break;
+                    case SDLK_q:
+                        _keysPressed.push_back(Key::Q);
+                        break;
                     default:
                         _keysPressed.push_back(Key::Other);
                         break;
@@ -112,6 +118,7 @@ void Window::PollEvents() {
         }
         if (_eventHook) _eventHook(e);
     }
+    Keyboard::Publish(_keysPressed);
 }
 
 bool Window::WasPressed(Key key) const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Keyboard.h"
+
 union SDL_Event;
 
 namespace engine {
@@ -18,9 +20,6 @@ struct WindowSettings {
     bool hidden = false;
     bool resizable = true;
 };
-
-// The keys the window programs react to; everything else reads as Other.
-enum class Key { Other, Escape, F1, G };
 
 class Window {
 public:
@@ -34,7 +33,7 @@ public:
     // presses, and hands each raw event to the event hook.
     void PollEvents();
     bool quitRequested() const { return _quitRequested; }
-    // Keys pressed since the last PollEvents, in order.
+    // Keys pressed since the last PollEvents, in order; also published to Keyboard.
     const std::vector<Key>& keysPressed() const { return _keysPressed; }
     bool WasPressed(Key key) const;
 

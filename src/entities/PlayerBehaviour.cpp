@@ -1,0 +1,97 @@
+#include "entities/PlayerBehaviour.h"
+
+#include "combat/PlayerAimBehaviour.h"
+#include "combat/ShootingBehaviour.h"
+#include "entities/IUnblockableAttacker.h"
+#include "entities/PlayerInput.h"
+#include "level/LevelManager.h"
+#include "platform/ReflectionBuilder.h"
+#include "platform/Time.h"
+
+namespace game {
+
+HB_REGISTER(PlayerBehaviour)
+
+void PlayerBehaviour::Reflect(engine::Reflector<PlayerBehaviour>& r) {
+    r.Field("_rangerPoint", &PlayerBehaviour::_rangerPoint)
+        .Field("_meleePoint", &PlayerBehaviour::_meleePoint);
+}
+
+void PlayerBehaviour::Awake() {
+    HumanBehaviour::Awake();
+    _input = gameObject().GetComponent<PlayerInput>();
+    _aim = gameObject().GetComponent<PlayerAimBehaviour>();
+    _healTimer = MyTimer(HealPeriod, 0, true);
+    if (_stats)
+        _damageSubscription = _stats->OnDamageTaken.Subscribe([this] { _healTimer.Reset(); }, this);
+}
+
+void PlayerBehaviour::OnDestroy() {
+    if (_stats) _stats->OnDamageTaken.Unsubscribe(_damageSubscription);
+    HumanBehaviour::OnDestroy();
+}
+
+engine::Transform* PlayerBehaviour::RangerPoint() const {
+    engine::GameObject* o = _rangerPoint.get();
+    return o ? &o->transform() : nullptr;
+}
+
+engine::Transform* PlayerBehaviour::MeleePoint() const {
+    engine::GameObject* o = _meleePoint.get();
+    return o ? &o->transform() : nullptr;
+}
+
+void PlayerBehaviour::Update() {
+    HumanBehaviour::Update();
+    float dt = engine::Time::deltaTime();
+    _taskManager.UpdateTasks(dt);
+    LevelManager* level = LevelManager::Instance;
+    if (!level || !level->LevelStarted() || !_stats || _stats->IsDead()) return;
+    if (_input && _input->GetTouchInput()) {
+        engine::Vector2 a = _input->GetAxis();
+        MoveInDirection(engine::Vector3(a.x, 0, a.y), _moveSpeed * glm::length(a));
+    }
+    _healTimer.Tick(dt);
+    if (_healTimer.Finished()) {
+        _healTimer.Reset();
+        _stats->Heal(1);
+    }
+}
+
+float PlayerBehaviour::WeaponSpeedMultiplier() const {
+    WeaponObject* w = _shooting ? _shooting->Weapon() : nullptr;
+    return w && w->Data() ? w->Data()->SpeedMultiplier() : 1.0f;
+}
+
+void PlayerBehaviour::MoveInDirection(const engine::Vector3& direction, float speed) {
+    HumanBehaviour::MoveInDirection(direction, speed * WeaponSpeedMultiplier());
+}
+
+void PlayerBehaviour::MoveToPoint(const engine::Vector3& point, float speed) {
+    HumanBehaviour::MoveToPoint(point, speed * WeaponSpeedMultiplier());
+}
+
+bool PlayerBehaviour::Blocks(const AttackInfo& info) const {
+    EntityBehaviour* attacker = info.Attacker();
+    // A hit whose attacker is gone has no side to come from.
+    if (!attacker || dynamic_cast<IUnblockableAttacker*>(attacker)) return false;
+    WeaponObject* w = _shooting ? _shooting->Weapon() : nullptr;
+    if (!w || !w->Data() || w->Data()->Type() != WeaponType::Bat) return false;
+    engine::Vector3 o = attacker->transform().position() - transform().position();
+    o.y = 0;
+    // Not normalised: the attacker's distance ahead along the facing, not an angle.
+    return glm::dot(o, transform().forward()) > 0.96f;
+}
+
+void PlayerBehaviour::TakeDamage(const AttackInfo& info) {
+    if (LevelManager* level = LevelManager::Instance; level && level->LevelFinished()) return;
+    if (Blocks(info)) return;
+    HumanBehaviour::TakeDamage(info);
+}
+
+void PlayerBehaviour::ProcessDeath() {
+    HumanBehaviour::ProcessDeath();
+    ResetMovementParam();
+}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include "entities/TrainingDummy.h"
+
+#include "platform/ReflectionBuilder.h"
+
+namespace game {
+
+HB_REGISTER(TrainingDummy)
+
+void TrainingDummy::Reflect(engine::Reflector<TrainingDummy>&) {}
+
+}  // namespace game

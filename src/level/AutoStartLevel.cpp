@@ -1,0 +1,28 @@
+#include "level/AutoStartLevel.h"
+
+#include "level/LevelManager.h"
+#include "platform/Log.h"
+#include "platform/ReflectionBuilder.h"
+
+namespace game {
+
+HB_REGISTER(AutoStartLevel)
+
+void AutoStartLevel::Reflect(engine::Reflector<AutoStartLevel>& r) {
+    r.Field("_startAtOnce", &AutoStartLevel::_startAtOnce);
+}
+
+void AutoStartLevel::Start() {
+    if (!_startAtOnce) return;
+    LevelManager* level = LevelManager::Instance;
+    if (!level) {
+        engine::Log::Warning(
+            "AutoStartLevel found no LevelManager in the scene; add one to start the level.");
+        return;
+    }
+    if (level->LevelStarted()) return;
+    LevelManagerAccess::SetStarted(*level);
+    level->OnLevelStarted.Raise();
+}
+
+}  // namespace game
