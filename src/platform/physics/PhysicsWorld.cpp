@@ -608,12 +608,11 @@ struct PhysicsWorld::Impl {
     }
 
     btTransform StandaloneTransform(const ColliderRecord& r, const Transform& t) const {
-        Quaternion rot = t.rotation();
         // A controller's capsule stays upright whichever way its object faces, and its centre
         // offset does not turn with it.
         if (r.isController)
-            return btTransform(btQuaternion::getIdentity(),
-                               ToBt(t.position() + r.collider->center));
+            return btTransform(btMatrix3x3::getIdentity(), ToBt(t.position() + r.collider->center));
+        Quaternion rot = t.rotation();
         Vector3 offset = rot * (r.collider->center * r.builtScale);
         return btTransform(ToBt(rot), ToBt(t.position() + offset));
     }
@@ -831,7 +830,10 @@ struct PhysicsWorld::Impl {
         }
         for (auto& r : l.colliders) {
             if (!r->object) continue;
-            r->object->setWorldTransform(StandaloneTransform(*r, t));
+            // A controller placed by its move is already where its transform now says.
+            const btTransform placed = StandaloneTransform(*r, t);
+            if (placed == r->object->getWorldTransform()) continue;
+            r->object->setWorldTransform(placed);
             world.updateSingleAabb(r->object.get());
             queryTrees.Update(r->query);
         }
@@ -1143,8 +1145,8 @@ struct PhysicsWorld::Impl {
     // --- query walks ---------------------------------------------------------------
 
     void RayQuery(unsigned layerMask, RayCallback& cb) {
-        const btTransform from(btQuaternion::getIdentity(), cb.from),
-            to(btQuaternion::getIdentity(), cb.to);
+        const btTransform from(btMatrix3x3::getIdentity(), cb.from),
+            to(btMatrix3x3::getIdentity(), cb.to);
         const btVector3 none(0, 0, 0);
         const SegmentTest test(cb.from, cb.to, none, none);
         queryTrees.Segment(
@@ -1392,7 +1394,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     cb.filter = {layerMask, hitTriggers};
     cb.direction = ToBt(dir);
     btVector3 to = _impl->CastEnd(origin, dir, maxDistance);
-    btTransform a(btQuaternion::getIdentity(), ToBt(origin)), b(btQuaternion::getIdentity(), to);
+    btTransform a(btMatrix3x3::getIdentity(), ToBt(origin)), b(btMatrix3x3::getIdentity(), to);
     _impl->SweepQuery(static_cast<unsigned>(layerMask), sphere, a, b, cb);
     if (!cb.hasHit()) return false;
     Collider* c = Impl::Resolve(cb.object, cb.child);
@@ -1412,7 +1414,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& position, float radius, int laye
     if (!(radius >= 0)) return;
     _impl->SyncAll();
     _impl->querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
-    _impl->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+    _impl->queryObject.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(position)));
     Impl::OverlapCallback cb;
     cb.filter = {layerMask, hitTriggers};
     cb.query = &_impl->queryObject;
@@ -1557,8 +1559,7 @@ bool PhysicsWorld::SweepController(CharacterController& cc, const Vector3& from,
     cb.selfGroup = r->object->getBroadphaseHandle()->m_collisionFilterGroup;
     cb.selfMask = r->object->getBroadphaseHandle()->m_collisionFilterMask;
     cb.direction = ToBt(d / len);
-    btTransform a(btQuaternion::getIdentity(), ToBt(from)),
-        b(btQuaternion::getIdentity(), ToBt(to));
+    btTransform a(btMatrix3x3::getIdentity(), ToBt(from)), b(btMatrix3x3::getIdentity(), ToBt(to));
     // Around the first sweep of a move, enough for the rest of it at walking pace: the step
     // up and back down and the stride across, each with the skin. A longer stride gathers
     // again.
@@ -1580,7 +1581,7 @@ Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vecto
     _impl->SyncAll();
     btCollisionObject& o = *r->object;
     const btTransform saved = o.getWorldTransform();
-    o.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    o.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(centre)));
     Impl::PenetrationCallback cb;
     cb.self = &o;
     cb.selfGroup = o.getBroadphaseHandle()->m_collisionFilterGroup;
@@ -1595,7 +1596,7 @@ Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vecto
 void PhysicsWorld::PlaceController(CharacterController& cc, const Vector3& centre) {
     ColliderRecord* r = cc._record;
     if (!r || !r->object) return;
-    r->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    r->object->setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(centre)));
     _impl->world.updateSingleAabb(r->object.get());
     _impl->queryTrees.Update(r->query);
 }
