@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/GameObject.h"
@@ -1281,6 +1282,56 @@ struct PhysicsWorld::Impl {
         });
     }
 
+    // Whether a sphere touches or overlaps a standalone sphere, capsule or box, however turned,
+    // solved exactly; nullopt for the shapes left to the general contact test.
+    static std::optional<bool> SphereMeets(const btVector3& centre, btScalar radius,
+                                           const btCollisionObject& object) {
+        const btCollisionShape& shape = *object.getCollisionShape();
+        const btTransform& t = object.getWorldTransform();
+        switch (shape.getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE: {
+                const btScalar reach =
+                    radius + static_cast<const btSphereShape&>(shape).getRadius();
+                return (centre - t.getOrigin()).length2() <= reach * reach;
+            }
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                auto& c = static_cast<const btCapsuleShape&>(shape);
+                const int up = c.getUpAxis();
+                const btVector3 local = t.invXform(centre);
+                btVector3 onAxis(0, 0, 0);
+                onAxis[up] = std::clamp(local[up], -c.getHalfHeight(), c.getHalfHeight());
+                const btScalar reach = radius + c.getRadius();
+                return (local - onAxis).length2() <= reach * reach;
+            }
+            case BOX_SHAPE_PROXYTYPE: {
+                const btVector3 half =
+                    static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+                const btVector3 local = t.invXform(centre);
+                return (local - ClosestOnBox(local, half)).length2() <= radius * radius;
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+
+    // The colliders on the masked layers that the sphere touches or overlaps, unsorted; the
+    // query object stands for the sphere where the general test is needed.
+    void SphereOverlapQuery(unsigned layerMask, const btVector3& centre, btScalar radius,
+                            OverlapCallback& cb) {
+        const btVector3 lo = centre - btVector3(radius, radius, radius),
+                        hi = centre + btVector3(radius, radius, radius);
+        queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
+            if (!cb.needsCollision(q.object->getBroadphaseHandle())) return;
+            if (q.object->getUserIndex() == kColliderRecord) {
+                if (auto meets = SphereMeets(centre, radius, *q.object)) {
+                    if (*meets) cb.out->push_back(Resolve(q.object, -1));
+                    return;
+                }
+            }
+            world.contactPairTest(&queryObject, q.object, cb);
+        });
+    }
+
     btVector3 CastEnd(const Vector3& origin, const Vector3& direction, float maxDistance) const {
         float len = std::min(maxDistance, kMaxCastLength);
         return ToBt(origin + direction * len);
@@ -1413,13 +1464,14 @@ void PhysicsWorld::OverlapSphere(const Vector3& position, float radius, int laye
     out.clear();
     if (!(radius >= 0)) return;
     _impl->SyncAll();
-    _impl->querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
+    const float r = std::max(radius, 1e-4f);
+    _impl->querySphere.setUnscaledRadius(r);
     _impl->queryObject.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(position)));
     Impl::OverlapCallback cb;
     cb.filter = {layerMask, hitTriggers};
     cb.query = &_impl->queryObject;
     cb.out = &out;
-    _impl->ContactQuery(static_cast<unsigned>(layerMask), _impl->queryObject, cb);
+    _impl->SphereOverlapQuery(static_cast<unsigned>(layerMask), ToBt(position), r, cb);
     std::sort(out.begin(), out.end(),
               [](Collider* a, Collider* b) { return a->creationOrder() < b->creationOrder(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
