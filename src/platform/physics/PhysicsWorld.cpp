@@ -1232,14 +1232,33 @@ struct PhysicsWorld::Impl {
     // in walk order, and each short sweep tests only those, until anything in the trees
     // changes or a sweep leaves the gathered box. The sweeps meet exactly the objects a walk
     // would, in the same order.
+    struct Neighbour {
+        btVector3 lo, hi;  // the proxy's box, kept beside the others for a quick scan
+        const QueryProxy* proxy;
+    };
     struct Neighbourhood {
         const btCollisionObject* owner = nullptr;
         unsigned layerMask = 0;
         std::uint64_t generation = 0;
         btVector3 lo{0, 0, 0}, hi{0, 0, 0};
-        std::vector<const QueryProxy*> proxies;
+        std::vector<Neighbour> members;
     };
     Neighbourhood neighbourhood;
+
+    void Gather(const btCollisionObject& self, unsigned layerMask, const btVector3& lo,
+                const btVector3& hi, const SweepCallback& cb) {
+        Neighbourhood& n = neighbourhood;
+        n.owner = &self;
+        n.layerMask = layerMask;
+        n.generation = queryTrees.generation();
+        n.lo = lo;
+        n.hi = hi;
+        n.members.clear();
+        queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
+            if (cb.needsCollision(q.object->getBroadphaseHandle()))
+                n.members.push_back({q.lo, q.hi, &q});
+        });
+    }
 
     // A sweep of a controller's own shape; reach is how far around the sweep's box the
     // neighbourhood is gathered when it has to be.
@@ -1251,23 +1270,16 @@ struct PhysicsWorld::Impl {
             SweepQuery(layerMask, shape, from, to, cb);
             return;
         }
-        Neighbourhood& n = neighbourhood;
+        const Neighbourhood& n = neighbourhood;
         if (n.owner != &self || n.layerMask != layerMask ||
             n.generation != queryTrees.generation() ||
             !BoxHolds(n.lo, n.hi, test.sweptLo(), test.sweptHi())) {
-            n.owner = &self;
-            n.layerMask = layerMask;
-            n.generation = queryTrees.generation();
-            n.lo = test.sweptLo() - btVector3(reach, reach, reach);
-            n.hi = test.sweptHi() + btVector3(reach, reach, reach);
-            n.proxies.clear();
-            queryTrees.Box(layerMask, n.lo, n.hi, [&](QueryProxy& q) {
-                if (cb.needsCollision(q.object->getBroadphaseHandle())) n.proxies.push_back(&q);
-            });
+            const btVector3 grow(reach, reach, reach);
+            Gather(self, layerMask, test.sweptLo() - grow, test.sweptHi() + grow, cb);
         }
-        for (const QueryProxy* q : n.proxies)
-            if (test.Meets(q->lo, q->hi, cb.m_closestHitFraction) &&
-                !SweepOne(shape, from, to, *q, cb))
+        for (const Neighbour& m : n.members)
+            if (test.Meets(m.lo, m.hi, cb.m_closestHitFraction) &&
+                !SweepOne(shape, from, to, *m.proxy, cb))
                 break;
     }
 
