@@ -198,11 +198,13 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
     if (stepUp > 0 && a.steepLanding && a.position.y > from.y + std::max(delta.y, 0.0f) + 1e-4f)
         a = mover.Run(from, delta, 0);
 
-    world.PlaceController(*this, a.position);
-    _lastCentre = a.position;
-    _mayOverlap = a.closeContact;
     Transform& t = transform();
     t.SetPosition(a.position - center);
+    // Placed where the transform puts it (to the last bit), so that the world has nothing
+    // left to do for this move when it next looks at pending transforms.
+    world.PlaceController(*this, world.ControllerCentre(*this));
+    _lastCentre = a.position;
+    _mayOverlap = a.closeContact;
     _flags = a.flags;
     _grounded = a.grounded;
     const float dt = Time::deltaTime();

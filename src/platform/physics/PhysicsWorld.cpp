@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/GameObject.h"
@@ -320,29 +322,66 @@ bool UprightSweep(const btConvexShape& castShape, const btTransform& from, const
 // How much larger than its object a query leaf is made when it has to move.
 constexpr btScalar kQueryLeafMargin = 0.1f;
 
-// Whether the segment from + t (to - from), t in [0, limit], meets the box [lo, hi].
-bool SegmentMeetsBox(const btVector3& from, const btVector3& delta, const btVector3& inverse,
-                     btScalar limit, const btVector3& lo, const btVector3& hi) {
-    btScalar t0 = 0, t1 = limit;
-    for (int k = 0; k < 3; ++k) {
-        if (delta[k] == 0) {
-            if (from[k] < lo[k] || from[k] > hi[k]) return false;
-            continue;
-        }
-        btScalar a = (lo[k] - from[k]) * inverse[k], b = (hi[k] - from[k]) * inverse[k];
-        if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
 bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
                const btVector3& bhi) {
     return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
            alo.z() <= bhi.z() && blo.z() <= ahi.z();
 }
+
+bool BoxHolds(const btVector3& outerLo, const btVector3& outerHi, const btVector3& lo,
+              const btVector3& hi) {
+    return outerLo.x() <= lo.x() && outerLo.y() <= lo.y() && outerLo.z() <= lo.z() &&
+           hi.x() <= outerHi.x() && hi.y() <= outerHi.y() && hi.z() <= outerHi.z();
+}
+
+// Which boxes a shape of extents [elo, ehi] moving from -> to may meet before a fraction of
+// the way. The box around the whole segment turns most boxes away; the exact segment test
+// only pays where the segment is long against the moving shape (a ray, a long cast).
+class SegmentTest {
+public:
+    SegmentTest(const btVector3& from, const btVector3& to, const btVector3& elo,
+                const btVector3& ehi)
+        : _from(from), _delta(to - from), _elo(elo), _ehi(ehi) {
+        for (int k = 0; k < 3; ++k) _inverse[k] = _delta[k] == 0 ? 0 : 1 / _delta[k];
+        _sweptLo = from;
+        _sweptHi = from;
+        _sweptLo.setMin(to);
+        _sweptHi.setMax(to);
+        _sweptLo += elo;
+        _sweptHi += ehi;
+        _exact = _delta.length2() > (ehi - elo).length2();
+    }
+
+    bool exact() const { return _exact; }
+    const btVector3& sweptLo() const { return _sweptLo; }
+    const btVector3& sweptHi() const { return _sweptHi; }
+
+    bool Meets(const btVector3& lo, const btVector3& hi, btScalar limit) const {
+        return BoxesMeet(lo, hi, _sweptLo, _sweptHi) &&
+               (!_exact || SegmentMeetsBox(lo - _ehi, hi - _elo, limit));
+    }
+
+private:
+    // Whether the segment from + t delta, t in [0, limit], meets the box [lo, hi].
+    bool SegmentMeetsBox(const btVector3& lo, const btVector3& hi, btScalar limit) const {
+        btScalar t0 = 0, t1 = limit;
+        for (int k = 0; k < 3; ++k) {
+            if (_delta[k] == 0) {
+                if (_from[k] < lo[k] || _from[k] > hi[k]) return false;
+                continue;
+            }
+            btScalar a = (lo[k] - _from[k]) * _inverse[k], b = (hi[k] - _from[k]) * _inverse[k];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+
+    btVector3 _from, _delta, _inverse{0, 0, 0}, _elo, _ehi, _sweptLo, _sweptHi;
+    bool _exact = false;
+};
 
 // Queries walk trees of their own, one per layer, apart from the simulation's broadphase: a
 // query limited to some layers never looks at the objects on the others (a ray against the
@@ -356,6 +395,7 @@ public:
         btDbvtVolume v = btDbvtVolume::FromMM(q.lo, q.hi);
         q.leaf = _trees[layer].insert(v, &q);
         _occupied |= 1u << layer;
+        ++_generation;
     }
     void Remove(QueryProxy& q) {
         if (!q.leaf) return;
@@ -364,6 +404,7 @@ public:
         if (!tree.m_root) _occupied &= ~(1u << q.layer);
         q.leaf = nullptr;
         q.object = nullptr;
+        ++_generation;
     }
     // The object moved or turned.
     void Update(QueryProxy& q) {
@@ -371,42 +412,35 @@ public:
         Measure(q);
         btDbvtVolume v = btDbvtVolume::FromMM(q.lo, q.hi);
         _trees[q.layer].update(q.leaf, v, kQueryLeafMargin);
+        ++_generation;
     }
 
     // Leaves moved one at a time make a poorer tree over time; a few passes a step mend it.
     void Optimize() {
         for (unsigned layers = _occupied, layer = 0; layers; ++layer, layers >>= 1)
             if (layers & 1u) _trees[layer].optimizeIncremental(1 + _trees[layer].m_leaves / 64);
+        ++_generation;
     }
 
-    // Calls visit(proxy) for the objects on the masked layers whose boxes, grown by the
-    // extents [elo, ehi] of a moving shape, meet the segment from -> to before the fraction
-    // limit(), which may shrink while the walk goes on. visit returns false to stop.
+    // Changes whenever a leaf comes, goes or moves, or a tree is reshaped: whatever was
+    // gathered from a walk is stale once it differs.
+    std::uint64_t generation() const { return _generation; }
+
+    // Calls visit(proxy), in walk order, for the objects on the masked layers whose boxes pass
+    // the test before the fraction limit(), which may shrink while the walk goes on. visit
+    // returns false to stop.
     template <class Visit, class Limit>
-    void Segment(unsigned layerMask, const btVector3& from, const btVector3& to,
-                 const btVector3& elo, const btVector3& ehi, Limit limit, Visit visit) {
-        const btVector3 delta = to - from;
-        btVector3 inverse;
-        for (int k = 0; k < 3; ++k) inverse[k] = delta[k] == 0 ? 0 : 1 / delta[k];
-        // The box around the whole segment turns most nodes away; the exact test only pays
-        // where the segment is long against the moving shape (a ray, a long cast).
-        btVector3 sweptLo = from, sweptHi = from;
-        sweptLo.setMin(to);
-        sweptHi.setMax(to);
-        sweptLo += elo;
-        sweptHi += ehi;
-        const bool exact = delta.length2() > (ehi - elo).length2();
-        auto meets = [&](const btVector3& lo, const btVector3& hi) {
-            return BoxesMeet(lo, hi, sweptLo, sweptHi) &&
-                   (!exact || SegmentMeetsBox(from, delta, inverse, limit(), lo - ehi, hi - elo));
-        };
+    void Segment(unsigned layerMask, const SegmentTest& test, Limit limit, Visit visit) {
         Walk(
             layerMask,
-            [&](const btDbvtNode* n) { return meets(n->volume.Mins(), n->volume.Maxs()); },
-            [&](QueryProxy& q) { return !meets(q.lo, q.hi) || visit(q); });
+            [&](const btDbvtNode* n) {
+                return test.Meets(n->volume.Mins(), n->volume.Maxs(), limit());
+            },
+            [&](QueryProxy& q) { return !test.Meets(q.lo, q.hi, limit()) || visit(q); });
     }
 
-    // Calls visit(proxy) for the objects on the masked layers whose boxes meet [lo, hi].
+    // Calls visit(proxy), in walk order, for the objects on the masked layers whose boxes meet
+    // [lo, hi].
     template <class Visit>
     void Box(unsigned layerMask, const btVector3& lo, const btVector3& hi, Visit visit) {
         Walk(
@@ -433,15 +467,20 @@ private:
         std::swap(stack, _spareStack);
         for (int layer = 0; layers; ++layer, layers >>= 1) {
             if (!(layers & 1u)) continue;
-            stack.clear();
-            stack.push_back(_trees[layer].m_root);
-            while (!stack.empty()) {
-                const btDbvtNode* n = stack.back();
-                stack.pop_back();
+            const btDbvt& tree = _trees[layer];
+            // Children are pushed in pairs after their parent is popped, so the stack never
+            // holds more than the tree is deep, plus one; no tree is deeper than its leaves.
+            const std::size_t need = static_cast<std::size_t>(tree.m_leaves) + 2;
+            if (stack.size() < need) stack.resize(need);
+            const btDbvtNode** base = stack.data();
+            const btDbvtNode** top = base;
+            *top++ = tree.m_root;
+            while (top != base) {
+                const btDbvtNode* n = *--top;
                 if (!enter(n)) continue;
                 if (n->isinternal()) {
-                    stack.push_back(n->childs[1]);
-                    stack.push_back(n->childs[0]);
+                    *top++ = n->childs[1];
+                    *top++ = n->childs[0];
                 } else if (!leaf(*static_cast<QueryProxy*>(n->data))) {
                     layers = 0;
                     break;
@@ -453,6 +492,7 @@ private:
 
     btDbvt _trees[32];
     unsigned _occupied = 0;
+    std::uint64_t _generation = 0;
     std::vector<const btDbvtNode*> _spareStack;
 };
 
@@ -569,12 +609,11 @@ struct PhysicsWorld::Impl {
     }
 
     btTransform StandaloneTransform(const ColliderRecord& r, const Transform& t) const {
-        Quaternion rot = t.rotation();
         // A controller's capsule stays upright whichever way its object faces, and its centre
         // offset does not turn with it.
         if (r.isController)
-            return btTransform(btQuaternion::getIdentity(),
-                               ToBt(t.position() + r.collider->center));
+            return btTransform(btMatrix3x3::getIdentity(), ToBt(t.position() + r.collider->center));
+        Quaternion rot = t.rotation();
         Vector3 offset = rot * (r.collider->center * r.builtScale);
         return btTransform(ToBt(rot), ToBt(t.position() + offset));
     }
@@ -792,7 +831,10 @@ struct PhysicsWorld::Impl {
         }
         for (auto& r : l.colliders) {
             if (!r->object) continue;
-            r->object->setWorldTransform(StandaloneTransform(*r, t));
+            // A controller placed by its move is already where its transform now says.
+            const btTransform placed = StandaloneTransform(*r, t);
+            if (placed == r->object->getWorldTransform()) continue;
+            r->object->setWorldTransform(placed);
             world.updateSingleAabb(r->object.get());
             queryTrees.Update(r->query);
         }
@@ -978,6 +1020,7 @@ struct PhysicsWorld::Impl {
     struct RayCallback : btCollisionWorld::RayResultCallback {
         QueryFilter filter;
         bool all = false;
+        bool any = false;  // only whether something is hit matters
         btVector3 from, to;
         std::vector<RaycastHit>* hits = nullptr;
         RaycastHit closest;
@@ -1103,17 +1146,20 @@ struct PhysicsWorld::Impl {
     // --- query walks ---------------------------------------------------------------
 
     void RayQuery(unsigned layerMask, RayCallback& cb) {
-        const btTransform from(btQuaternion::getIdentity(), cb.from),
-            to(btQuaternion::getIdentity(), cb.to);
+        const btTransform from(btMatrix3x3::getIdentity(), cb.from),
+            to(btMatrix3x3::getIdentity(), cb.to);
         const btVector3 none(0, 0, 0);
+        const SegmentTest test(cb.from, cb.to, none, none);
         queryTrees.Segment(
-            layerMask, cb.from, cb.to, none, none, [&] { return cb.m_closestHitFraction; },
+            layerMask, test, [&] { return cb.m_closestHitFraction; },
             [&](QueryProxy& q) {
                 if (!cb.needsCollision(q.object->getBroadphaseHandle())) return true;
                 if (!RayBox(q.object, cb))
                     btCollisionWorld::rayTestSingle(from, to, q.object,
                                                     q.object->getCollisionShape(),
                                                     q.object->getWorldTransform(), cb);
+                // Whether anything is hit is settled by the first hit.
+                if (cb.any && cb.hasHit()) return false;
                 return cb.m_closestHitFraction > 0;
             });
     }
@@ -1153,21 +1199,88 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    void SweepQuery(unsigned layerMask, const btConvexShape& shape, const btTransform& from,
-                    const btTransform& to, btCollisionWorld::ConvexResultCallback& cb) {
+    // The object q against the cast; false once the cast can go no further.
+    static bool SweepOne(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                         const QueryProxy& q, btCollisionWorld::ConvexResultCallback& cb) {
+        if (!UprightSweep(shape, from, to, *q.object, cb))
+            btCollisionWorld::objectQuerySingle(&shape, from, to, q.object,
+                                                q.object->getCollisionShape(),
+                                                q.object->getWorldTransform(), cb, 0);
+        return cb.m_closestHitFraction > 0;
+    }
+
+    static SegmentTest CastTest(const btConvexShape& shape, const btTransform& from,
+                                const btTransform& to) {
         btVector3 elo, ehi;
         shape.getAabb(btTransform(from.getBasis(), btVector3(0, 0, 0)), elo, ehi);
+        return SegmentTest(from.getOrigin(), to.getOrigin(), elo, ehi);
+    }
+
+    void SweepQuery(unsigned layerMask, const btConvexShape& shape, const btTransform& from,
+                    const btTransform& to, btCollisionWorld::ConvexResultCallback& cb) {
+        const SegmentTest test = CastTest(shape, from, to);
         queryTrees.Segment(
-            layerMask, from.getOrigin(), to.getOrigin(), elo, ehi,
-            [&] { return cb.m_closestHitFraction; },
+            layerMask, test, [&] { return cb.m_closestHitFraction; },
             [&](QueryProxy& q) {
-                if (!cb.needsCollision(q.object->getBroadphaseHandle())) return true;
-                if (!UprightSweep(shape, from, to, *q.object, cb))
-                    btCollisionWorld::objectQuerySingle(&shape, from, to, q.object,
-                                                        q.object->getCollisionShape(),
-                                                        q.object->getWorldTransform(), cb, 0);
-                return cb.m_closestHitFraction > 0;
+                return !cb.needsCollision(q.object->getBroadphaseHandle()) ||
+                       SweepOne(shape, from, to, q, cb);
             });
+    }
+
+    // One controller move sweeps the same small neighbourhood several times over (up, across
+    // in a few slides, down). The objects there that the controller can hit are gathered once,
+    // in walk order, and each short sweep tests only those, until anything in the trees
+    // changes or a sweep leaves the gathered box. The sweeps meet exactly the objects a walk
+    // would, in the same order.
+    struct Neighbour {
+        btVector3 lo, hi;  // the proxy's box, kept beside the others for a quick scan
+        const QueryProxy* proxy;
+    };
+    struct Neighbourhood {
+        const btCollisionObject* owner = nullptr;
+        unsigned layerMask = 0;
+        std::uint64_t generation = 0;
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+        std::vector<Neighbour> members;
+    };
+    Neighbourhood neighbourhood;
+
+    void Gather(const btCollisionObject& self, unsigned layerMask, const btVector3& lo,
+                const btVector3& hi, const SweepCallback& cb) {
+        Neighbourhood& n = neighbourhood;
+        n.owner = &self;
+        n.layerMask = layerMask;
+        n.generation = queryTrees.generation();
+        n.lo = lo;
+        n.hi = hi;
+        n.members.clear();
+        queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
+            if (cb.needsCollision(q.object->getBroadphaseHandle()))
+                n.members.push_back({q.lo, q.hi, &q});
+        });
+    }
+
+    // A sweep of a controller's own shape; reach is how far around the sweep's box the
+    // neighbourhood is gathered when it has to be.
+    void ControllerSweep(const btCollisionObject& self, btScalar reach, unsigned layerMask,
+                         const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                         SweepCallback& cb) {
+        const SegmentTest test = CastTest(shape, from, to);
+        if (test.exact()) {  // a long sweep: its own walk prunes far better
+            SweepQuery(layerMask, shape, from, to, cb);
+            return;
+        }
+        const Neighbourhood& n = neighbourhood;
+        if (n.owner != &self || n.layerMask != layerMask ||
+            n.generation != queryTrees.generation() ||
+            !BoxHolds(n.lo, n.hi, test.sweptLo(), test.sweptHi())) {
+            const btVector3 grow(reach, reach, reach);
+            Gather(self, layerMask, test.sweptLo() - grow, test.sweptHi() + grow, cb);
+        }
+        for (const Neighbour& m : n.members)
+            if (test.Meets(m.lo, m.hi, cb.m_closestHitFraction) &&
+                !SweepOne(shape, from, to, *m.proxy, cb))
+                break;
     }
 
     // Contacts of query (not in the world) with the objects on the masked layers near it.
@@ -1178,6 +1291,56 @@ struct PhysicsWorld::Impl {
         queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
             if (q.object != &query && cb.needsCollision(q.object->getBroadphaseHandle()))
                 world.contactPairTest(&query, q.object, cb);
+        });
+    }
+
+    // Whether a sphere touches or overlaps a standalone sphere, capsule or box, however turned,
+    // solved exactly; nullopt for the shapes left to the general contact test.
+    static std::optional<bool> SphereMeets(const btVector3& centre, btScalar radius,
+                                           const btCollisionObject& object) {
+        const btCollisionShape& shape = *object.getCollisionShape();
+        const btTransform& t = object.getWorldTransform();
+        switch (shape.getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE: {
+                const btScalar reach =
+                    radius + static_cast<const btSphereShape&>(shape).getRadius();
+                return (centre - t.getOrigin()).length2() <= reach * reach;
+            }
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                auto& c = static_cast<const btCapsuleShape&>(shape);
+                const int up = c.getUpAxis();
+                const btVector3 local = t.invXform(centre);
+                btVector3 onAxis(0, 0, 0);
+                onAxis[up] = std::clamp(local[up], -c.getHalfHeight(), c.getHalfHeight());
+                const btScalar reach = radius + c.getRadius();
+                return (local - onAxis).length2() <= reach * reach;
+            }
+            case BOX_SHAPE_PROXYTYPE: {
+                const btVector3 half =
+                    static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+                const btVector3 local = t.invXform(centre);
+                return (local - ClosestOnBox(local, half)).length2() <= radius * radius;
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+
+    // The colliders on the masked layers that the sphere touches or overlaps, unsorted; the
+    // query object stands for the sphere where the general test is needed.
+    void SphereOverlapQuery(unsigned layerMask, const btVector3& centre, btScalar radius,
+                            OverlapCallback& cb) {
+        const btVector3 lo = centre - btVector3(radius, radius, radius),
+                        hi = centre + btVector3(radius, radius, radius);
+        queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
+            if (!cb.needsCollision(q.object->getBroadphaseHandle())) return;
+            if (q.object->getUserIndex() == kColliderRecord) {
+                if (auto meets = SphereMeets(centre, radius, *q.object)) {
+                    if (*meets) cb.out->push_back(Resolve(q.object, -1));
+                    return;
+                }
+            }
+            world.contactPairTest(&queryObject, q.object, cb);
         });
     }
 
@@ -1257,6 +1420,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     cb.filter = {layerMask, hitTriggers};
     cb.from = ToBt(origin);
     cb.to = _impl->CastEnd(origin, direction / len, maxDistance);
+    cb.any = hit == nullptr;
     _impl->RayQuery(static_cast<unsigned>(layerMask), cb);
     if (!cb.hasHit()) return false;
     if (hit) *hit = cb.closest;
@@ -1293,7 +1457,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     cb.filter = {layerMask, hitTriggers};
     cb.direction = ToBt(dir);
     btVector3 to = _impl->CastEnd(origin, dir, maxDistance);
-    btTransform a(btQuaternion::getIdentity(), ToBt(origin)), b(btQuaternion::getIdentity(), to);
+    btTransform a(btMatrix3x3::getIdentity(), ToBt(origin)), b(btMatrix3x3::getIdentity(), to);
     _impl->SweepQuery(static_cast<unsigned>(layerMask), sphere, a, b, cb);
     if (!cb.hasHit()) return false;
     Collider* c = Impl::Resolve(cb.object, cb.child);
@@ -1312,13 +1476,14 @@ void PhysicsWorld::OverlapSphere(const Vector3& position, float radius, int laye
     out.clear();
     if (!(radius >= 0)) return;
     _impl->SyncAll();
-    _impl->querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
-    _impl->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+    const float r = std::max(radius, 1e-4f);
+    _impl->querySphere.setUnscaledRadius(r);
+    _impl->queryObject.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(position)));
     Impl::OverlapCallback cb;
     cb.filter = {layerMask, hitTriggers};
     cb.query = &_impl->queryObject;
     cb.out = &out;
-    _impl->ContactQuery(static_cast<unsigned>(layerMask), _impl->queryObject, cb);
+    _impl->SphereOverlapQuery(static_cast<unsigned>(layerMask), ToBt(position), r, cb);
     std::sort(out.begin(), out.end(),
               [](Collider* a, Collider* b) { return a->creationOrder() < b->creationOrder(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -1458,10 +1623,13 @@ bool PhysicsWorld::SweepController(CharacterController& cc, const Vector3& from,
     cb.selfGroup = r->object->getBroadphaseHandle()->m_collisionFilterGroup;
     cb.selfMask = r->object->getBroadphaseHandle()->m_collisionFilterMask;
     cb.direction = ToBt(d / len);
-    btTransform a(btQuaternion::getIdentity(), ToBt(from)),
-        b(btQuaternion::getIdentity(), ToBt(to));
-    _impl->SweepQuery(static_cast<unsigned>(cb.selfMask),
-                      *static_cast<btConvexShape*>(r->shape.get()), a, b, cb);
+    btTransform a(btMatrix3x3::getIdentity(), ToBt(from)), b(btMatrix3x3::getIdentity(), ToBt(to));
+    // Around the first sweep of a move, enough for the rest of it at walking pace: the step
+    // up and back down and the stride across, each with the skin. A longer stride gathers
+    // again.
+    const float reach = std::max(len, std::max(cc.stepOffset, 0.0f) + std::max(cc.skinWidth, 0.0f));
+    _impl->ControllerSweep(*r->object, reach, static_cast<unsigned>(cb.selfMask),
+                           *static_cast<btConvexShape*>(r->shape.get()), a, b, cb);
     if (!cb.hasHit()) return false;
     hit.collider = Impl::Resolve(cb.object, cb.child);
     if (!hit.collider) return false;
@@ -1477,7 +1645,7 @@ Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vecto
     _impl->SyncAll();
     btCollisionObject& o = *r->object;
     const btTransform saved = o.getWorldTransform();
-    o.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    o.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(centre)));
     Impl::PenetrationCallback cb;
     cb.self = &o;
     cb.selfGroup = o.getBroadphaseHandle()->m_collisionFilterGroup;
@@ -1492,7 +1660,7 @@ Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vecto
 void PhysicsWorld::PlaceController(CharacterController& cc, const Vector3& centre) {
     ColliderRecord* r = cc._record;
     if (!r || !r->object) return;
-    r->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    r->object->setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(centre)));
     _impl->world.updateSingleAabb(r->object.get());
     _impl->queryTrees.Update(r->query);
 }

@@ -108,6 +108,43 @@ TEST_F(ControllerTest, NeverTunnelsThroughAThinWall) {
     }
 }
 
+TEST_F(ControllerTest, AWallThatTurnsUpBetweenTwoMovesBlocksTheSecond) {
+    // The controller's first move looks around where it stands; then a wall arrives just in
+    // front of it in one of three ways, with nothing else in the world moving, and the second
+    // move is short enough to stay within what the first one looked at.
+    enum class Arrival { Moved, Enabled, Created };
+    for (Arrival arrival : {Arrival::Moved, Arrival::Enabled, Arrival::Created}) {
+        SCOPED_TRACE(static_cast<int>(arrival));
+        World local;
+        Floor();
+        auto* cc = Controller({0, 0.1f, 0});
+        BoxCollider* wall = nullptr;
+        if (arrival == Arrival::Moved) wall = Box({30, 1, 0}, {0.2f, 2, 4}, 7, "wall");
+        if (arrival == Arrival::Enabled) {
+            wall = Box({0.65f, 1, 0}, {0.2f, 2, 4}, 7, "wall");
+            wall->SetEnabled(false);
+        }
+        local.Step(kFrame);
+        cc->Move(Vector3(0.05f, -0.01f, 0));
+        ASSERT_GT(cc->transform().position().x, 0.04f);
+        switch (arrival) {
+            case Arrival::Moved:
+                wall->transform().SetPosition({0.65f, 1, 0});
+                break;
+            case Arrival::Enabled:
+                wall->SetEnabled(true);
+                break;
+            case Arrival::Created:
+                wall = Box({0.65f, 1, 0}, {0.2f, 2, 4}, 7, "wall");
+                wall->size = {0.2f, 2, 4};
+                break;
+        }
+        cc->Move(Vector3(0.2f, -0.01f, 0));
+        // The wall's near face is at x = 0.55; unblocked, the move would end at x = 0.25.
+        EXPECT_LT(cc->transform().position().x, 0.55f - cc->radius + 0.01f);
+    }
+}
+
 TEST_F(ControllerTest, KeepsItsSkinAwayFromCornersAndOtherControllers) {
     // Pushed diagonally into a box corner and into a standing controller: the capsule never
     // comes closer than its radius plus most of the skin.

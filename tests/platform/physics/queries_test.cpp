@@ -177,6 +177,93 @@ TEST_F(QueryTest, RaysGrazingABoxEdgeHitOnlyWhenTheyTouchIt) {
     }
 }
 
+TEST_F(QueryTest, OverlapSphereTouchesSpheresCapsulesAndBoxesExactlyHoweverTurned) {
+    // Each shape stands alone at the origin; a sphere of radius 0.25 is set 2 mm short of
+    // touching its surface, then 2 mm into it, along the surface's normal.
+    enum class Shape { Sphere, LyingCapsule, TurnedBox, BodySphere };
+    struct Case {
+        const char* what;
+        Shape shape;
+        Vector3 from;       // on the shape's core
+        Vector3 direction;  // the surface normal there
+        float surface;      // how far from `from` the surface is
+    };
+    const Case cases[] = {
+        {"sphere", Shape::Sphere, {0, 0, 0}, {0, 0, 1}, 0.5f},
+        {"capsule end", Shape::LyingCapsule, {0, 0, 0}, {1, 0, 0}, 1.0f},
+        {"capsule side", Shape::LyingCapsule, {0, 0, 0}, {0, 1, 0}, 0.5f},
+        {"capsule shoulder",
+         Shape::LyingCapsule,
+         {-0.5f, 0, 0},
+         glm::normalize(Vector3(-1, 0, 1)),
+         0.5f},
+        {"box corner", Shape::TurnedBox, {0, 0, 0}, {1, 0, 0}, std::sqrt(2.0f)},
+        {"box face", Shape::TurnedBox, {0, 0, 0}, glm::normalize(Vector3(1, 0, 1)), 1.0f},
+        {"sphere on a body", Shape::BodySphere, {0, 0, 0}, {0, 1, 0}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World local;
+        GameObject* go = CreateGameObject(c.what);
+        Collider* target = nullptr;
+        switch (c.shape) {
+            case Shape::Sphere:
+                target = go->AddComponent<SphereCollider>();
+                break;
+            case Shape::LyingCapsule:
+                go->transform().SetEulerAngles({0, 0, 90});  // the capsule's axis along x
+                target = go->AddComponent<CapsuleCollider>();
+                break;
+            case Shape::TurnedBox:
+                go->transform().SetEulerAngles({0, 45, 0});  // corners on the x and z axes
+                target = go->AddComponent<BoxCollider>();
+                static_cast<BoxCollider*>(target)->size = {2, 2, 2};
+                break;
+            case Shape::BodySphere:
+                target = go->AddComponent<SphereCollider>();
+                go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+                break;
+        }
+        for (float gap : {0.002f, -0.002f}) {
+            const Vector3 at = c.from + c.direction * (c.surface + 0.25f + gap);
+            auto found = Physics::OverlapSphere(at, 0.25f);
+            if (gap > 0) {
+                EXPECT_TRUE(found.empty()) << "short by " << gap;
+            } else {
+                ASSERT_EQ(found.size(), 1u) << "into it by " << -gap;
+                EXPECT_EQ(found[0], target);
+            }
+        }
+    }
+}
+
+TEST_F(QueryTest, ARayAskedOnlyWhetherItHitsAgreesWithTheRayThatReportsTheHit) {
+    // Laid out along z: a box the rays may start in, a trigger, then a wall.
+    Box({0, 1, 0}, {2, 2, 2}, 7, "start");
+    BoxCollider* zone = Box({0, 1, 4}, {2, 2, 1}, 7, "zone");
+    zone->isTrigger = true;
+    Box({0, 1, 8}, {2, 2, 1}, 7, "wall");
+    struct Case {
+        const char* what;
+        Vector3 origin;
+        float length;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"inside the first box, short of the trigger", {0, 1, 0}, 3, false},
+        {"inside the first box, through the trigger", {0, 1, 0}, 5, false},
+        {"inside the first box, on to the wall", {0, 1, 0}, 9, true},
+        {"from before everything", {0, 1, -5}, 30, true},
+        {"beside everything", {3, 1, -5}, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        EXPECT_EQ(Physics::Raycast(c.origin, {0, 0, 1}, c.length), c.hits);
+        EXPECT_EQ(Physics::Raycast(c.origin, {0, 0, 1}, c.length, hit), c.hits);
+    }
+}
+
 TEST_F(QueryTest, QueriesFindBodiesWhereTheSimulationLeftThem) {
     Floor();
     GameObject* go = CreateGameObject("ball");
