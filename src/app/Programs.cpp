@@ -16,6 +16,7 @@
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/World.h"
+#include "services/AutoplayRun.h"
 
 namespace hb {
 
@@ -78,7 +79,25 @@ int RunWithWorld(const Options& o) {
     return status;
 }
 
+namespace {
+int RunAutoplayLoop(engine::World& world, const Options& o) {
+    engine::Scene& scene = world.scene();
+    int index = scene.buildIndex();
+    std::string name = scene.name();
+    game::AutoplayLimits limits;
+    limits.maxSeconds = o.maxSeconds;
+    game::AutoplayResult r = game::RunAutoplay(world, limits);
+    std::printf("scene %d '%s': autoplay, %ld frames, %.2f s game time, seed %" PRIu64 "\n",
+                index, name.c_str(), r.frames, r.gameSeconds,
+                o.seed.value_or(engine::Random::DefaultSeed));
+    std::printf("outcome: %s\n", std::string(game::OutcomeName(r.outcome)).c_str());
+    std::fflush(stdout);
+    return game::ExitStatusOf(r.outcome);
+}
+}  // namespace
+
 int RunHeadlessLoop(engine::World& world, const Options& o) {
+    if (o.autoplay) return RunAutoplayLoop(world, o);
     constexpr float kFrame = 1.0f / 60.0f;
     for (int i = 0; i < o.frames; ++i) world.Step(kFrame);
     engine::Scene& scene = world.scene();

@@ -12,6 +12,8 @@ namespace hb {
 
 struct Options {
     bool headless = false;
+    bool autoplay = false;  // the bot plays the level (headless only)
+    double maxSeconds = 600;  // game seconds an autoplay run may last
     bool validate = false;
     bool view = false;       // open a window on the scene
     std::string screenshot;  // render off screen after the frames and write this PNG
@@ -27,7 +29,8 @@ struct Options {
 };
 
 // Exit statuses: 0 done, 1 the content could not be loaded, 2 a usage error (an unwritable
-// trace file counts as one).
+// trace file counts as one). An autoplay run ends with 0 for a victory, 3 for a defeat and 4
+// when its time ran out.
 int RunHeadless(const Options& options);
 // Loads the scene, then runs the mode the options ask for (headless, view or screenshot).
 int RunWithWorld(const Options& options);

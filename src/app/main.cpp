@@ -14,6 +14,12 @@ int main(int argc, char** argv) {
         app.add_flag("--headless", o.headless, "run without a window at a fixed 1/60 s frame");
     auto* validate =
         app.add_flag("--validate", o.validate, "check every scene, prefab and asset, then exit");
+    auto* autoplay = app.add_flag(
+        "--autoplay", o.autoplay,
+        "let the bot play the level; prints 'outcome: Victory|Defeat|Timeout' and exits with "
+        "0, 3 or 4");
+    app.add_option("--max-seconds", o.maxSeconds, "game seconds an autoplay run may last")
+        ->check(CLI::PositiveNumber);
     auto* view = app.add_flag("--view", o.view, "open a window on the scene");
     auto* shot = app.add_option("--screenshot", o.screenshot,
                                 "render off screen after --frames frames and write this PNG");
@@ -34,6 +40,7 @@ int main(int argc, char** argv) {
                    "to this file");
     app.add_option("--content", o.contentDir, "game data folder (default: the installed data/)")
         ->check(CLI::ExistingDirectory);
+    autoplay->needs(headless);
     headless->excludes(validate)->excludes(view)->excludes(shot);
     validate->excludes(view)->excludes(shot);
     view->excludes(shot);

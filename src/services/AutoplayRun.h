@@ -1,0 +1,40 @@
+#pragma once
+// One level played to its end by the autoplay bot, at the headless run's fixed frame: the
+// outcome the level itself declared, or a timeout when the game-time budget ran out first.
+#include <memory>
+#include <string_view>
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class AutoplayBot;
+
+enum class AutoplayOutcome { Victory, Defeat, Timeout };
+
+struct AutoplayResult {
+    AutoplayOutcome outcome = AutoplayOutcome::Timeout;
+    double gameSeconds = 0;  // game time played
+    long frames = 0;
+};
+
+struct AutoplayLimits {
+    double maxSeconds = 600;  // game seconds
+    // After the level has finished, the run stops at the next scene load or after this long,
+    // whichever comes first.
+    double endSequenceSeconds = 6;  // game seconds
+    float frame = 1.0f / 60.0f;     // unscaled seconds per frame
+};
+
+// Plays the world's current scene with `bot` (a new one when none is given) as the input
+// source; no source is left installed afterwards.
+AutoplayResult RunAutoplay(engine::World& world, const AutoplayLimits& limits,
+                           std::shared_ptr<AutoplayBot> bot = nullptr);
+
+std::string_view OutcomeName(AutoplayOutcome outcome);
+// 0 for a victory, 3 for a defeat, 4 for a timeout.
+int ExitStatusOf(AutoplayOutcome outcome);
+
+}  // namespace game
