@@ -87,8 +87,8 @@ int RunAutoplayLoop(engine::World& world, const Options& o) {
     game::AutoplayLimits limits;
     limits.maxSeconds = o.maxSeconds;
     game::AutoplayResult r = game::RunAutoplay(world, limits);
-    std::printf("scene %d '%s': autoplay, %ld frames, %.2f s game time, seed %" PRIu64 "\n",
-                index, name.c_str(), r.frames, r.gameSeconds,
+    std::printf("scene %d '%s': autoplay, %ld frames, %.2f s game time, seed %" PRIu64 "\n", index,
+                name.c_str(), r.frames, r.gameSeconds,
                 o.seed.value_or(engine::Random::DefaultSeed));
     std::printf("outcome: %s\n", std::string(game::OutcomeName(r.outcome)).c_str());
     std::fflush(stdout);
@@ -109,7 +109,9 @@ int RunHeadlessLoop(engine::World& world, const Options& o) {
     return 0;
 }
 
-int RunHeadless(const Options& o) { return RunWithWorld(o); }
+int RunHeadless(const Options& o) {
+    return RunWithWorld(o);
+}
 
 int RunValidate(const Options& o) {
     ApplyCommon(o);

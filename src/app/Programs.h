@@ -12,7 +12,7 @@ namespace hb {
 
 struct Options {
     bool headless = false;
-    bool autoplay = false;  // the bot plays the level (headless only)
+    bool autoplay = false;    // the bot plays the level (headless only)
     double maxSeconds = 600;  // game seconds an autoplay run may last
     bool validate = false;
     bool view = false;       // open a window on the scene

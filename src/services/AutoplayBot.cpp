@@ -29,7 +29,9 @@ float FlatDistance(const Vector3& a, const Vector3& b) {
     return glm::length(Vector2(a.x - b.x, a.z - b.z));
 }
 
-Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
+Vector3 Flat(const Vector3& v) {
+    return {v.x, 0, v.z};
+}
 
 // Where the ray from the camera through a screen point meets the plane one unit in front of
 // the camera, as the joystick measures it. The joystick's own plane may lie further away;
@@ -129,7 +131,8 @@ bool AutoplayBot::Engaged(PlayerBehaviour& player) {
     if (!weapon || !weapon->Data()) return false;
     EntityBehaviour* target = player.Target();
     engine::CharacterController* c = target->Controller();
-    float reach = weapon->Data()->AttackRadius() + (c ? c->radius : 0.0f);
+    // A little inside the aim loop's own reach, so that a target stepping back stays in it.
+    float reach = weapon->Data()->AttackRadius() + (c ? c->radius : 0.0f) - ReachMargin;
     return FlatDistance(player.transform().position(), target->transform().position()) < reach;
 }
 
@@ -144,8 +147,8 @@ void AutoplayBot::Skip(engine::GameObject& enemy) {
     std::erase_if(_skipped, [now = engine::Time::time()](const Skipped& s) {
         return !s.enemy.get() || s.until <= now;
     });
-    _skipped.push_back({engine::Ref<engine::GameObject>(&enemy),
-                        engine::Time::time() + _settings.skipTime});
+    _skipped.push_back(
+        {engine::Ref<engine::GameObject>(&enemy), engine::Time::time() + _settings.skipTime});
     if (_chased.get() == &enemy) _chased = {};
 }
 
@@ -240,8 +243,7 @@ engine::PointerState AutoplayBot::Drive(PlayerBehaviour& player) {
     if (!_objective) return standStill();
     Vector3 direction = SteeringDirection(position);
     WatchHeadway(position, now);
-    if (now < _sidestepUntil)
-        direction = Vector3(-direction.z, 0, direction.x) * _sidestepSign;
+    if (now < _sidestepUntil) direction = Vector3(-direction.z, 0, direction.x) * _sidestepSign;
     if (glm::length(direction) < 1e-6f) return standStill();
 
     if (!_dragging) {
@@ -251,8 +253,9 @@ engine::PointerState AutoplayBot::Drive(PlayerBehaviour& player) {
                               _settings.dragOrigin.y * engine::Screen::height());
         return Hold(_dragOrigin);
     }
-    std::optional<Vector2> point = DragPoint(
-        _dragOrigin, direction, _settings.dragLength * static_cast<float>(engine::Screen::height()));
+    std::optional<Vector2> point =
+        DragPoint(_dragOrigin, direction,
+                  _settings.dragLength * static_cast<float>(engine::Screen::height()));
     if (!point) return standStill();
     return Hold(*point);
 }

@@ -27,8 +27,8 @@ public:
     struct Settings {
         // Where a drag starts, as fractions of the screen (bottom-left origin).
         engine::Vector2 dragOrigin{0.5f, 0.4f};
-        float dragLength = 0.1f;    // fraction of the screen height
-        float repathPeriod = 0.5f;  // seconds
+        float dragLength = 0.1f;      // fraction of the screen height
+        float repathPeriod = 0.5f;    // seconds
         float waypointReach = 0.35f;  // units on the ground plane
         // Less headway than this over stuckTime counts as stuck.
         float stuckDistance = 0.4f;  // units
@@ -41,6 +41,9 @@ public:
     };
 
     enum class Phase { WaitingForStart, Driving, Over };
+
+    // How far inside the held weapon's reach the player stops to shoot.
+    static constexpr float ReachMargin = 0.5f;  // units
 
     AutoplayBot();
     explicit AutoplayBot(Settings settings);

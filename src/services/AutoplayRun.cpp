@@ -14,18 +14,24 @@ namespace game {
 
 std::string_view OutcomeName(AutoplayOutcome outcome) {
     switch (outcome) {
-        case AutoplayOutcome::Victory: return "Victory";
-        case AutoplayOutcome::Defeat: return "Defeat";
-        case AutoplayOutcome::Timeout: return "Timeout";
+        case AutoplayOutcome::Victory:
+            return "Victory";
+        case AutoplayOutcome::Defeat:
+            return "Defeat";
+        case AutoplayOutcome::Timeout:
+            return "Timeout";
     }
     return "Timeout";
 }
 
 int ExitStatusOf(AutoplayOutcome outcome) {
     switch (outcome) {
-        case AutoplayOutcome::Victory: return 0;
-        case AutoplayOutcome::Defeat: return 3;
-        case AutoplayOutcome::Timeout: return 4;
+        case AutoplayOutcome::Victory:
+            return 0;
+        case AutoplayOutcome::Defeat:
+            return 3;
+        case AutoplayOutcome::Timeout:
+            return 4;
     }
     return 4;
 }
@@ -42,9 +48,8 @@ AutoplayResult RunAutoplay(engine::World& world, const AutoplayLimits& limits,
     if (LevelManager* m = level.get())
         finishedId = m->OnLevelFinished.Subscribe([&declared](bool won) { declared = won; });
     bool sceneChanged = false;
-    auto loadedId = world.OnSceneLoaded.Subscribe([&sceneChanged](engine::Scene&) {
-        sceneChanged = true;
-    });
+    auto loadedId =
+        world.OnSceneLoaded.Subscribe([&sceneChanged](engine::Scene&) { sceneChanged = true; });
 
     AutoplayResult result;
     const double start = engine::Time::time();
