@@ -1,5 +1,7 @@
 #include "platform/Camera.h"
 
+#include <algorithm>
+
 #include "platform/GameObject.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/Screen.h"
@@ -18,16 +20,21 @@ void Camera::Reflect(Reflector<Camera>& r) {
         .Field("backgroundColor", &Camera::backgroundColor);
 }
 
+void Camera::OnEnable() { _enabledCameras.push_back(this); }
+
+void Camera::OnDisable() { std::erase(_enabledCameras, this); }
+
 Camera* Camera::main() {
     World* world = World::Current();
     if (!world) return nullptr;
-    Camera* first = nullptr;
-    for (Camera* c : world->scene().FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->gameObject().tag() == "MainCamera") return c;
-        if (!first) first = c;
-    }
-    return first;
+    // The first created among the tagged ones, else the first created of all.
+    auto key = [](const Camera* c) {
+        return std::pair(c->gameObject().tag() != "MainCamera", c->gameObject().instanceId());
+    };
+    Camera* best = nullptr;
+    for (Camera* c : _enabledCameras)
+        if (&c->gameObject().scene() == &world->scene() && (!best || key(c) < key(best))) best = c;
+    return best;
 }
 
 CameraProjection Camera::Projection() const {

@@ -1,6 +1,8 @@
 #pragma once
 // A camera in the scene: its projection follows the object's transform and the screen size.
 // The main camera is the first active camera tagged "MainCamera", else the first active one.
+#include <vector>
+
 #include "platform/CameraProjection.h"
 #include "platform/Component.h"
 #include "platform/Reflection.h"
@@ -11,6 +13,8 @@ class Camera : public Component {
     HB_REFLECT(Camera, Component)
 public:
     static Camera* main();
+    // The enabled cameras on active objects, in the order they were enabled.
+    static const std::vector<Camera*>& allCameras() { return _enabledCameras; }
 
     // The projection as of now (position, rotation, screen size).
     CameraProjection Projection() const;
@@ -28,6 +32,14 @@ public:
     float nearClipPlane = 0.3f;    // world units
     float farClipPlane = 1000;     // world units
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // Kept up to date by the hooks, so visibility tests never search the scene.
+    static inline std::vector<Camera*> _enabledCameras;
 };
 
 }  // namespace engine

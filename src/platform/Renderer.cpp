@@ -44,8 +44,8 @@ bool Renderer::isVisible() const {
     if (!isActiveAndEnabled()) return false;
     World* world = World::Current();
     if (!world) return false;
-    for (Camera* c : world->scene().FindObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled() && IsVisibleFrom(*c)) return true;
+    for (Camera* c : Camera::allCameras())
+        if (&c->gameObject().scene() == &world->scene() && IsVisibleFrom(*c)) return true;
     return false;
 }
 

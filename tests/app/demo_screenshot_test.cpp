@@ -12,11 +12,11 @@
 #include "platform/Layers.h"
 #include "platform/SceneData.h"
 #include "platform/World.h"
-#include "platform/render/ScreenshotHelpers.h"
+#include "platform/render/RenderTestSupport.h"
 
 namespace {
 
-using namespace screenshot_test;
+using namespace hbtest;
 
 TEST(DemoScreenshot, ShowsTheFloorAroundTheFollowedLeader) {
     KeepGlDriverLoaded();
@@ -35,7 +35,7 @@ TEST(DemoScreenshot, ShowsTheFloorAroundTheFollowedLeader) {
     ASSERT_EQ(hb::RunScreenshot(world, options), 0);
     engine::LayerTable::Get().ResetToDefaults();
 
-    Png png(file);
+    PngFile png(file);
     std::filesystem::remove(file);
     ASSERT_TRUE(png.loaded());
     const int cx = png.width() / 2, cy = png.height() / 2;

@@ -1,3 +1,4 @@
+#include "platform/render/GlProgram.h"
 #include "platform/render/SceneRenderer.h"
 
 #include <epoxy/gl.h>
@@ -74,41 +75,6 @@ void main() { fragColor = vColor; }
 
 // The camera's own default, for scenes without one.
 constexpr Color DefaultBackground{0.19f, 0.3f, 0.47f, 1};
-
-GLuint CompileShader(GLenum type, const char* source, const char* name) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("The ") + name + " shader does not compile: " + log);
-    }
-    return shader;
-}
-
-GLuint LinkProgram(const char* vertex, const char* fragment, const char* name) {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, name);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, name);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        glDeleteProgram(program);
-        throw std::runtime_error(std::string("The ") + name + " shader does not link: " + log);
-    }
-    return program;
-}
 
 struct Vertex {
     Vector3 position;
@@ -279,9 +245,9 @@ SceneRenderer::SceneRenderer() : _gl(std::make_unique<Gl>()) {
                                  std::to_string(epoxy_gl_version() / 10) + "." +
                                  std::to_string(epoxy_gl_version() % 10) + ".");
     Gl& g = *_gl;
-    g.lit = LinkProgram(LitVertexShader, LitFragmentShader, "lit");
+    g.lit = gl::LinkProgram(LitVertexShader, LitFragmentShader, "lit");
     try {
-        g.lines = LinkProgram(LineVertexShader, LineFragmentShader, "line");
+        g.lines = gl::LinkProgram(LineVertexShader, LineFragmentShader, "line");
     } catch (...) {
         glDeleteProgram(g.lit);
         throw;

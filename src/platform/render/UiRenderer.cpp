@@ -1,3 +1,4 @@
+#include "platform/render/GlProgram.h"
 #include "platform/render/UiRenderer.h"
 
 #include <epoxy/gl.h>
@@ -46,41 +47,6 @@ void main() { fragColor = texture(uTexture, vUv) * vColor; }
 
 constexpr const char* FontFile = "fonts/DejaVuSans.ttf";
 constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-GLuint Compile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("The UI shader does not compile: ") + log);
-    }
-    return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        glDeleteProgram(program);
-        throw std::runtime_error(std::string("The UI shader does not link: ") + log);
-    }
-    return program;
-}
 
 GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, bool mipmaps) {
     GLuint texture = 0;
@@ -187,7 +153,7 @@ struct UiRenderer::Gl {
 };
 
 UiRenderer::UiRenderer() : _gl(std::make_unique<Gl>()) {
-    _gl->program = Link(UiVertexShader, UiFragmentShader);
+    _gl->program = gl::LinkProgram(UiVertexShader, UiFragmentShader, "UI");
     _gl->screenLocation = glGetUniformLocation(_gl->program, "uScreen");
     glGenVertexArrays(1, &_gl->vao);
     glGenBuffers(1, &_gl->vbo);

@@ -26,6 +26,8 @@ public:
     bool loaded() const { return _pixels != nullptr; }
     int width() const { return _width; }
     int height() const { return _height; }
+    // Image pixels: x from the left, y from the top.
+    Rgb At(int x, int y) const { return AtScreen(x, _height - 1 - y); }
     // Screen pixels: x from the left, y from the bottom (as the UI and Screen count).
     Rgb AtScreen(int x, int y) const {
         const int row = _height - 1 - y;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "ScreenshotHelpers.h"
+#include "RenderTestSupport.h"
 #include "app/Programs.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -22,7 +22,7 @@ namespace {
 
 using engine::Color;
 using engine::Vector3;
-using namespace screenshot_test;
+using namespace hbtest;
 
 class ScreenshotTest : public ::testing::Test {
 protected:
@@ -78,7 +78,7 @@ TEST_F(ScreenshotTest, ShowsTheSceneFromItsCameraOrFromAboveWithoutOne) {
         options.frames = 3;
         ASSERT_EQ(hb::RunScreenshot(world, options), 0);
 
-        Png png(options.screenshot);
+        PngFile png(options.screenshot);
         ASSERT_TRUE(png.loaded()) << stbi_failure_reason();
         ASSERT_EQ(png.width(), 1280);
         ASSERT_EQ(png.height(), 720);
@@ -117,7 +117,7 @@ TEST_F(ScreenshotTest, DrawsDebugLinesFromProvidersOnlyWhileTheDebugViewIsOn) {
         EXPECT_EQ(calls, enabled ? 1 : 0);  // once per rendered frame, not per step
         EXPECT_TRUE(engine::DebugDraw::Lines().empty()) << "the frame's lines outlive it";
 
-        Png png(options.screenshot);
+        PngFile png(options.screenshot);
         ASSERT_TRUE(png.loaded());
         Vector3 onScreen = camera->WorldToScreenPoint(Vector3(10, 0, 6));
         int x = static_cast<int>(onScreen.x);
@@ -170,7 +170,7 @@ TEST_F(ScreenshotTest, FollowsTheNamedObject) {
     ASSERT_EQ(hb::RunScreenshot(world, options), 0);
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr) << "a camera was made to follow with";
-    Png png(options.screenshot);
+    PngFile png(options.screenshot);
     ASSERT_TRUE(png.loaded());
     Vector3 at = camera->WorldToScreenPoint(Vector3(15, 2, 12));  // the box's top
     Rgb seen =
@@ -203,7 +203,7 @@ TEST_F(ScreenshotTest, DrawsAPosedCharacterInItsColours) {
     options.screenshot = (_dir / "human.png").string();
     options.frames = 20;
     ASSERT_EQ(hb::RunScreenshot(world, options), 0);
-    Png png(options.screenshot);
+    PngFile png(options.screenshot);
     ASSERT_TRUE(png.loaded());
     std::vector<engine::PosedPart> pose = figure->Pose();
     for (engine::CharacterPart part : {engine::CharacterPart::Torso, engine::CharacterPart::Head}) {
