@@ -51,6 +51,7 @@ void LevelInfoManager::ShowLevelProgress() {
         engine::Image* indicator =
             i < static_cast<int>(_indicators.size()) ? _indicators[i].get() : nullptr;
         if (!indicator) {
+            if (_indicators.empty()) return;  // a level outside any area shows none
             // A short list would otherwise read past its end; the level plays on without it.
             engine::Log::Warningf(
                 "LevelInfoManager on '{}' has no indicator {} in _indicators; give it all {}.",
