@@ -5,6 +5,7 @@
 #include "core/GameConstants.h"
 #include "economy/Inventory.h"
 #include "economy/SaveSystem.h"
+#include "enemies/EnemyBehaviour.h"
 #include "entities/EntityStats.h"
 #include "entities/PlayerBehaviour.h"
 #include "level/LevelInfoManager.h"
@@ -18,11 +19,6 @@
 #include "platform/Trace.h"
 #include "platform/World.h"
 #include "services/AnalyticsEventsHandler.h"
-
-#if __has_include("enemies/EnemyBehaviour.h")
-#include "enemies/EnemyBehaviour.h"
-#define HB_HAS_ENEMIES 1
-#endif
 
 namespace game {
 
@@ -62,7 +58,6 @@ void LevelManager::Start() {
 }
 
 void LevelManager::Census() {
-#ifdef HB_HAS_ENEMIES
     // Mothers are known only by name here: the class lives with the enemies and registers
     // itself, so the census needs no change when it arrives.
     const engine::TypeInfo* momType = engine::Types::Find("MomBehaviour");
@@ -79,27 +74,18 @@ void LevelManager::Census() {
             _enemyCount += enemy->Points();
         }
     }
-#endif
 }
 
 void LevelManager::OnEnemyDead(EntityStats* stats) {
-#ifdef HB_HAS_ENEMIES
     if (!stats) return;
     if (auto* enemy = stats->gameObject().GetComponent<EnemyBehaviour>())
         _gainedScore += enemy->Points();
-#else
-    (void)stats;
-#endif
 }
 
 void LevelManager::OnTargetDead(EntityStats* stats) {
-#ifdef HB_HAS_ENEMIES
     if (!stats) return;
     if (auto* enemy = stats->gameObject().GetComponent<EnemyBehaviour>())
         _targetsLeft += enemy->Points();
-#else
-    (void)stats;
-#endif
 }
 
 void LevelManager::Update() {
@@ -110,12 +96,10 @@ void LevelManager::OnDestroy() {
     if (UILevelStarter* s = _starter.get()) s->OnLevelStarted.UnsubscribeOwner(this);
     if (PlayerBehaviour* p = _player.get(); p && p->Stats())
         p->Stats()->OnDied.UnsubscribeOwner(this);
-#ifdef HB_HAS_ENEMIES
     for (auto* list : {&_targetEnemies, &_enemies})
         for (auto& e : *list)
             if (EnemyBehaviour* enemy = e.get(); enemy && enemy->Stats())
                 enemy->Stats()->OnDiedCB.UnsubscribeOwner(this);
-#endif
     // Never leave the static pointing at a destroyed manager between scenes.
     if (Instance == this) Instance = nullptr;
 }
