@@ -9,6 +9,7 @@
 #include "level/UILevelStarter.h"
 #include "platform/Animator.h"
 #include "platform/InputSource.h"
+#include "platform/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
@@ -23,7 +24,10 @@ using Task = LevelInfoManager::LevelTask;
 
 class LevelStartTest : public hbtest::LevelFlowFixture {
 protected:
-    LevelStartTest() { engine::Input::SetSource(pointer); }
+    LevelStartTest() {
+        engine::Screen::SetSize(1920, 1080);  // other tests leave their own screen size behind
+        engine::Input::SetSource(pointer);
+    }
 
     engine::GameObject* Box(const char* name, engine::GameObject& parent, Vector2 size,
                             Vector2 offset) {
