@@ -5,9 +5,8 @@
 #include <glm/geometric.hpp>
 
 #include "core/Vector3Extension.h"
+#include "enemies/EnemyBehaviour.h"
 #include "entities/EntityBehaviour.h"
-#include "entities/IHandleMeleeRecoil.h"
-#include "entities/IHandleSlowDown.h"
 #include "platform/Mathf.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/physics/CharacterController.h"
@@ -68,19 +67,18 @@ DamageList BatWeaponObject::GetEnemiesToDamage(const engine::Vector3& startPoint
 
     const float halfRange = _attackRange / 2;
     for (EntityBehaviour* x : front) {
-        // Only enemies take the sweep; they are the ones that can be slowed. Props may still
-        // be the chosen one and take the caller's hit.
-        auto* slowed = dynamic_cast<IHandleSlowDown*>(x);
-        if (!slowed) continue;
+        // Only enemies take the sweep. Props may still be the chosen one and take the
+        // caller's hit.
+        auto* enemy = dynamic_cast<EnemyBehaviour*>(x);
+        if (!enemy) continue;
         engine::Vector3 u = engine::Mathf::Normalized(x->transform().position() - origin);
         float angle = engine::Mathf::Angle(forward, u);
         if (angle > halfRange) continue;
         float share = 1 - angle / halfRange;
         if (x != chosen) x->TakeDamage(AttackInfo(share * _data->Damage(), holder, false));
         float push = std::max(share, LeastShare);
-        if (auto* recoiled = dynamic_cast<IHandleMeleeRecoil*>(x))
-            recoiled->TakeRecoil(u * _recoilStrength * push);
-        slowed->TakeSlowDown(SlowDownTime, _slowDownStrength * push);
+        enemy->TakeRecoil(u * _recoilStrength * push);
+        enemy->TakeSlowDown(SlowDownTime, _slowDownStrength * push);
     }
 
     // The point of the chosen one's capsule that faces the holder.

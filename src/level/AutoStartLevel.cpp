@@ -14,15 +14,13 @@ void AutoStartLevel::Reflect(engine::Reflector<AutoStartLevel>& r) {
 
 void AutoStartLevel::Start() {
     if (!_startAtOnce) return;
-    LevelManager* level = LevelManager::Instance;
-    if (!level) {
+    if (!LevelManager::Instance) {
         engine::Log::Warning(
             "AutoStartLevel found no LevelManager in the scene; add one to start the level.");
         return;
     }
-    if (level->LevelStarted()) return;
-    LevelManagerAccess::SetStarted(*level);
-    level->OnLevelStarted.Raise();
+    // The manager found this starter on creation and listens, as it does to the UI starter.
+    StartLevel();
 }
 
 }  // namespace game

@@ -1,16 +1,16 @@
 #pragma once
-// Starts the scene's level on the first frame, with no start gesture: for practice and test
-// scenes. Levels that players play start by the hold-to-start target instead.
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+// A starter that needs no gesture: it starts the scene's level on its first frame, for
+// practice and test scenes. Levels that players play start by the hold-to-start target.
+#include "level/UILevelStarter.h"
 
 namespace game {
 
-class AutoStartLevel : public engine::Component {
-    HB_REFLECT(AutoStartLevel, engine::Component)
+class AutoStartLevel : public UILevelStarter {
+    HB_REFLECT(AutoStartLevel, UILevelStarter)
 
 protected:
     void Start() override;
+    void Update() override {}
 
 private:
     bool _startAtOnce = true;

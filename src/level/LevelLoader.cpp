@@ -8,7 +8,9 @@ namespace game {
 
 HB_REGISTER(LevelLoader)
 
-void LevelLoader::Reflect(engine::Reflector<LevelLoader>& r) { r.Field("IsDebug", &LevelLoader::IsDebug); }
+void LevelLoader::Reflect(engine::Reflector<LevelLoader>& r) {
+    r.Field("IsDebug", &LevelLoader::IsDebug);
+}
 
 void LevelLoader::Start() {
     if (LevelManager::CurrentLevelIndex != 0 && !IsDebug)

@@ -2,12 +2,23 @@
 // The state of one attempt at a level: the flags that gate input, AI and damage everywhere,
 // the counters the level's progress is derived from, the playing-time stopwatch, and the
 // process-wide index of the level to play. Every level scene holds exactly one.
+#include <string>
+#include <vector>
+
 #include "core/StopWatch.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameObject.h"
 #include "platform/Reflection.h"
+#include "platform/Routine.h"
 
 namespace game {
+
+class EnemyBehaviour;
+class EntityStats;
+class LevelInfoManager;
+class PlayerBehaviour;
+class UILevelStarter;
 
 class LevelManager : public engine::Component {
     HB_REFLECT(LevelManager, engine::Component)
@@ -36,14 +47,39 @@ public:
     void RestartLevel();
     void LoadNextLevel();
     void SaveAll();
+    // The victory: ignored after the end and while a target is alive. The finish trigger
+    // calls it; designer events may too.
+    void FinishLevel();
+
+    // Leaving after a defeat and after a victory's finish wait.
+    static constexpr float DefeatReloadDeley = 4;  // seconds
+    static constexpr float VictoryLoadDeley = 4;   // seconds, plus one more in the load routine
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
-    friend struct LevelManagerAccess;  // the census and the end of the level work on this state
+    friend struct LevelManagerAccess;  // tests set the counters and flags directly
+
+    void StartLevel();
+    void OnPlayerDead();
+    void OnEnemyDead(EntityStats* stats);
+    void OnTargetDead(EntityStats* stats);
+    void Census();
+    engine::Routine ReloadRoutine(float delay);
+    engine::Routine FinishRoutine();
+    engine::Routine LoadRoutine(float delay);
+    std::string TaskName() const;
+    void ReportEnd(int loopNumber, bool victory, int silver);
+
+    engine::Ref<PlayerBehaviour> _player;
+    engine::Ref<UILevelStarter> _starter;
+    engine::Ref<LevelInfoManager> _infoManager;
+    std::vector<engine::Ref<EnemyBehaviour>> _targetEnemies;
+    std::vector<engine::Ref<EnemyBehaviour>> _enemies;
 
     bool _levelStarted = false;
     bool _levelFinished = false;
@@ -57,8 +93,8 @@ private:
     int _startSilverCount = 0;
 };
 
-// Write access to the manager's counters and flags for the level flow (start, census,
-// victory and defeat) and for tests.
+// Write access to the manager's counters and flags, for tests that need a level in a given
+// state without playing up to it.
 struct LevelManagerAccess {
     static void SetCounts(LevelManager& m, int enemyCount, int gainedScore, int targetsCount,
                           int targetsLeft) {

@@ -52,7 +52,7 @@ TEST(Program, HeadlessRunPrintsOneSummaryAndTheSameSeedGivesTheSameState) {
     Result a = RunProgram(args);
     Result b = RunProgram(args);
     ASSERT_EQ(a.status, 0) << a.output;
-    EXPECT_NE(a.output.find("scene 0 'Empty': 120 frames, 2.00 s game time"), std::string::npos)
+    EXPECT_NE(a.output.find("scene 0 'Start': 120 frames, 2.00 s game time"), std::string::npos)
         << a.output;
     EXPECT_EQ(a.output, b.output);
     EXPECT_NE(RunProgram("--headless --scene 0 --frames 120 --seed 6 --data-dir " + data.string()).output,

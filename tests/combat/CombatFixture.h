@@ -11,10 +11,9 @@
 #include "combat/WeaponData.h"
 #include "combat/WeaponObject.h"
 #include "core/GameConstants.h"
+#include "enemies/EnemyBehaviour.h"
 #include "entities/EntityBehaviour.h"
 #include "entities/EntityStats.h"
-#include "entities/IHandleMeleeRecoil.h"
-#include "entities/IHandleSlowDown.h"
 #include "entities/ITakeDamage.h"
 #include "platform/physics/PhysicsFixture.h"
 
@@ -41,8 +40,9 @@ struct SlowDown {
     float time, strength;
 };
 
-// An entity that takes knock-back and slow-downs, as every enemy does.
-class TestEnemy : public EntityBehaviour, public IHandleMeleeRecoil, public IHandleSlowDown {
+// An enemy that records the knock-backs, slow-downs and hits it takes instead of reacting
+// (hits land as on any entity: no scaling, no retaliation).
+class TestEnemy : public EnemyBehaviour {
 public:
     void TakeRecoil(const Vector3& direction) override { recoils.push_back(direction); }
     void TakeSlowDown(float time, float strength) override {

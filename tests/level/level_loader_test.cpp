@@ -20,7 +20,8 @@ TEST(LevelLoader, ForwardsToTheLevelToPlayUnlessAtStartOrDebugging) {
         world.SetBuildList({{"Menu", {}}, {"Level1", {}}, {"Level2", {}}});
         world.SetSceneBuilder([&](const engine::SceneEntry& e, int index) {
             auto scene = std::make_unique<engine::Scene>(e.name, index);
-            if (index == 0) scene->CreateObject("Loader")->AddComponent<LevelLoader>()->IsDebug = c.isDebug;
+            if (index == 0)
+                scene->CreateObject("Loader")->AddComponent<LevelLoader>()->IsDebug = c.isDebug;
             return scene;
         });
         LevelManager::CurrentLevelIndex = c.currentLevel;

@@ -1,0 +1,245 @@
+#include "enemies/EnemyBehaviour.h"
+
+#include <glm/geometric.hpp>
+
+#include "combat/PlayerAimBehaviour.h"
+#include "core/GameConstants.h"
+#include "entities/ControllerPhysics.h"
+#include "entities/HumanBehaviour.h"
+#include "entities/PlayerBehaviour.h"
+#include "platform/Animator.h"
+#include "platform/Mathf.h"
+#include "platform/Random.h"
+#include "platform/ReflectionBuilder.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace game {
+
+HB_REGISTER(EnemyBehaviour)
+
+void EnemyBehaviour::Reflect(engine::Reflector<EnemyBehaviour>& r) {
+    r.Field("CanFindTarget", &EnemyBehaviour::CanFindTarget)
+        .Field("IgnoreCriticalDamage", &EnemyBehaviour::IgnoreCriticalDamage)
+        .Field("_rotationSpeed", &EnemyBehaviour::_rotationSpeed)
+        .Field("_points", &EnemyBehaviour::_points)
+        .Field("_walkingSpeedAnim", &EnemyBehaviour::_walkingSpeedAnim)
+        .Field("_runningSpeedAnim", &EnemyBehaviour::_runningSpeedAnim)
+        .Field("_smoothMovement", &EnemyBehaviour::_smoothMovement);
+}
+
+namespace {
+
+struct Ids {
+    int VelocityMagnitude = engine::Animator::StringToHash("VelocityMagnitude");
+    int ForwardVelocity = engine::Animator::StringToHash("ForwardVelocity");
+    int HorizontalVelocity = engine::Animator::StringToHash("HorizontalVelocity");
+    int Attack = engine::Animator::StringToHash("Attack");
+    int OnHitted = engine::Animator::StringToHash("OnHitted");
+    int OnDead = engine::Animator::StringToHash("OnDead");
+    int HitReactionNumber = engine::Animator::StringToHash("HitReactionNumber");
+    int DeathNumber = engine::Animator::StringToHash("DeathNumber");
+    int IsDead = engine::Animator::StringToHash("IsDead");
+};
+
+const Ids& Params() {
+    static const Ids ids;
+    return ids;
+}
+
+}  // namespace
+
+int EnemyBehaviour::VelocityMagnitudeParam() {
+    return Params().VelocityMagnitude;
+}
+int EnemyBehaviour::ForwardVelocityParam() {
+    return Params().ForwardVelocity;
+}
+int EnemyBehaviour::HorizontalVelocityParam() {
+    return Params().HorizontalVelocity;
+}
+int EnemyBehaviour::ShootTriggerParam() {
+    return Params().Attack;
+}
+int EnemyBehaviour::OnHittedTriggerParam() {
+    return Params().OnHitted;
+}
+int EnemyBehaviour::OnDeadTriggerParam() {
+    return Params().OnDead;
+}
+int EnemyBehaviour::HitReactionNumberParam() {
+    return Params().HitReactionNumber;
+}
+int EnemyBehaviour::DeathNumberParam() {
+    return Params().DeathNumber;
+}
+int EnemyBehaviour::IsDeadParam() {
+    return Params().IsDead;
+}
+
+void EnemyBehaviour::Awake() {
+    EntityPathfinder::Awake();
+    _animator = gameObject().GetComponentInChildren<engine::Animator>(true);
+    _controllerPhysics = gameObject().GetComponentInChildren<ControllerPhysics>(true);
+    _player = engine::FindObjectOfType<PlayerBehaviour>();
+    _taskManager = TaskManager();
+    _targetDisappearSubscription =
+        OnTargetDisappear.Subscribe([this] { OnRequiredRemoveAttacker(); }, this);
+    if (_stats)
+        _diedSubscription = _stats->OnDied.Subscribe([this] { OnRequiredRemoveAttacker(); }, this);
+}
+
+void EnemyBehaviour::OnDestroy() {
+    OnTargetDisappear.Unsubscribe(_targetDisappearSubscription);
+    if (_stats) _stats->OnDied.Unsubscribe(_diedSubscription);
+    OnRequiredRemoveAttacker();
+    EntityPathfinder::OnDestroy();
+}
+
+void EnemyBehaviour::OnDisable() {
+    // Deactivation stops the slow-down routines before they give their shares back; a pooled
+    // enemy would otherwise come back slowed for good.
+    if (_slowDownShares != 0) SetSpeedMultiplier(SpeedMultiplyer() + _slowDownShares);
+    _slowDownShares = 0;
+    EntityPathfinder::OnDisable();
+}
+
+void EnemyBehaviour::Update() {
+    EntityPathfinder::Update();
+    _taskManager.UpdateTasks(engine::Time::deltaTime());
+}
+
+PlayerBehaviour* EnemyBehaviour::Player() const {
+    // Scenes may build the player after the enemies.
+    if (!_player) _player = engine::FindObjectOfType<PlayerBehaviour>();
+    return _player.get();
+}
+
+HumanBehaviour* EnemyBehaviour::CurrentHuman() const {
+    return _currentHuman.get();
+}
+
+void EnemyBehaviour::TakeDamage(const AttackInfo& info) {
+    PlayerBehaviour* player = Player();
+    int n = player && player->Aim() ? player->Aim()->DeadAllyCount() : 0;
+    float damage = info.Damage() + info.Damage() * static_cast<float>(n) * PlayerDamageScaling;
+    bool critical = info.IsCritical() && !IgnoreCriticalDamage;
+    EntityBehaviour::TakeDamage(AttackInfo(damage, info.Attacker(), critical));
+    // A hit that killed leaves the corpse without a target: it must not claim a slot on its
+    // killer, which nothing would give back until the body is reused.
+    bool dead = _stats && _stats->IsDead();
+    if (!TargetExist() && CanFindTarget && !dead) SetTarget(info.Attacker());
+}
+
+void EnemyBehaviour::SetTarget(EntityBehaviour* target) {
+    EntityPathfinder::SetTarget(target);
+    if (HumanBehaviour* h = _currentHuman.get()) h->RemoveAttacker(this);
+    _currentHuman = dynamic_cast<HumanBehaviour*>(target);
+    if (HumanBehaviour* h = _currentHuman.get()) h->AddAttacker(this);
+}
+
+void EnemyBehaviour::OnRequiredRemoveAttacker() {
+    if (HumanBehaviour* h = _currentHuman.get()) h->RemoveAttacker(this);
+    _currentHuman.reset();
+}
+
+HumanBehaviour* EnemyBehaviour::GetHuman(float range) const {
+    if (!CanFindTarget) return nullptr;
+    const engine::Vector3 position = transform().position();
+    bool anyHuman = false;
+    HumanBehaviour* best = nullptr;
+    float bestDistance = 0;
+    for (EntityBehaviour* e : GetEnemiesAround(position, range, GameConstants::AllyMask())) {
+        auto* h = dynamic_cast<HumanBehaviour*>(e);
+        if (!h) continue;
+        anyHuman = true;
+        if (!h->CanBeAttacked()) continue;
+        float d = glm::length(h->transform().position() - position);
+        if (!best || d < bestDistance) {
+            best = h;
+            bestDistance = d;
+        }
+    }
+    if (best) return best;
+    // Every human in reach is fully claimed: the player is taken anyway.
+    return anyHuman ? Player() : nullptr;
+}
+
+void EnemyBehaviour::MoveToPoint(const engine::Vector3& point, float speed) {
+    EntityPathfinder::MoveToPoint(point, speed * SpeedMultiplyer());
+    UpdateMovementAnimation();
+}
+
+void EnemyBehaviour::MoveInDirection(const engine::Vector3& direction, float speed) {
+    EntityPathfinder::MoveInDirection(direction, speed * SpeedMultiplyer());
+    UpdateMovementAnimation();
+}
+
+void EnemyBehaviour::UpdateMovementAnimation() {
+    if (!_animator) return;
+    const float dt = engine::Time::deltaTime();
+    engine::Vector3 d = GetAnimatorMovementDirection(MoveDirection(), 0);
+    _animator->SetFloat(Params().ForwardVelocity, d.z, _smoothMovement, dt);
+    _animator->SetFloat(Params().HorizontalVelocity, d.x, _smoothMovement, dt);
+    float v = CurrentSpeed();
+    float m;
+    if (v == 0)
+        m = 0;
+    else if (v <= _walkingSpeedAnim)
+        m = 0.5f * v / _walkingSpeedAnim;
+    else if (v <= _runningSpeedAnim)
+        m = 0.5f * v / _runningSpeedAnim + 0.5f;
+    else
+        m = 1;
+    _animator->SetFloat(Params().VelocityMagnitude, m, _smoothMovement, dt);
+}
+
+void EnemyBehaviour::ResetMovementParam() {
+    EntityPathfinder::ResetMovementParam();
+    if (!_animator) return;
+    const float dt = engine::Time::deltaTime();
+    _animator->SetFloat(Params().ForwardVelocity, 0, _smoothMovement, dt);
+    _animator->SetFloat(Params().HorizontalVelocity, 0, _smoothMovement, dt);
+    _animator->SetFloat(Params().VelocityMagnitude, 0, _smoothMovement, dt);
+}
+
+void EnemyBehaviour::ProcessDeath() {
+    EntityPathfinder::ProcessDeath();
+    if (!_animator) return;
+    _animator->SetFloat(Params().DeathNumber, static_cast<float>(engine::Random::Range(0, 2)));
+    _animator->SetTrigger(Params().OnDead);
+    _animator->SetBool(Params().IsDead, true);
+}
+
+void EnemyBehaviour::TakeRecoil(const engine::Vector3& direction) {
+    engine::Vector3 f =
+        _controllerPhysics ? _controllerPhysics->ForceVelocity() : engine::Vector3(0);
+    // Only the part of the recoil that the running push lacks; nothing once that push is at
+    // least as strong (a longer-than-limit clamp would push backwards there).
+    float length = glm::length(direction);
+    float limit = length - glm::length(f);
+    engine::Vector3 push(0);
+    if (limit > 0 && length > 0) push = limit < length ? direction * (limit / length) : direction;
+    if (_animator) {
+        _animator->SetFloat(Params().HitReactionNumber,
+                            static_cast<float>(engine::Random::Range(0, 2)));
+        _animator->SetTrigger(Params().OnHitted);
+    }
+    if (_controllerPhysics) _controllerPhysics->AddForce(push);
+}
+
+void EnemyBehaviour::TakeSlowDown(float time, float strength) {
+    StartCoroutine(StartSlowDown(time, strength));
+}
+
+engine::Routine EnemyBehaviour::StartSlowDown(float time, float strength) {
+    float m = SpeedMultiplyer();
+    SetSpeedMultiplier(m * strength);
+    float delta = m - SpeedMultiplyer();
+    _slowDownShares += delta;
+    co_await engine::WaitSeconds(time);
+    _slowDownShares -= delta;
+    SetSpeedMultiplier(SpeedMultiplyer() + delta);
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+#pragma once
+// The base of every enemy. On top of path following it adds what all of them share: hits grow
+// by a fifth per dead ally of the player, the choice of a human to attack and the attacker
+// slot held on it, the movement, hit and death animator parameters, knock-back recoil, timed
+// slow-downs, and a named-task table for the subclasses' attack, hit and emote timing.
+// Subclasses decide when to look for targets, how to move and how to attack.
+#include "core/TaskManager.h"
+#include "entities/EntityPathfinder.h"
+#include "entities/IHandleMeleeRecoil.h"
+#include "entities/IHandleSlowDown.h"
+#include "platform/Routine.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace game {
+
+class ControllerPhysics;
+class HumanBehaviour;
+class PlayerBehaviour;
+
+class EnemyBehaviour : public EntityPathfinder, public IHandleMeleeRecoil, public IHandleSlowDown {
+    HB_REFLECT(EnemyBehaviour, EntityPathfinder)
+public:
+    // Each dead ally of the player adds this share of every hit.
+    static constexpr float PlayerDamageScaling = 0.2f;
+
+    // When false the enemy never picks a human and does not turn on whoever hits it.
+    bool CanFindTarget = true;
+    // When true critical hits land as ordinary ones.
+    bool IgnoreCriticalDamage = false;
+
+    int Points() const { return _points; }
+    engine::Animator* Animator() const { return _animator; }
+    EntityBehaviour* Entity() { return this; }
+    float RotationSpeed() const { return _rotationSpeed; }
+    HumanBehaviour* CurrentHuman() const;
+    TaskManager& Tasks() { return _taskManager; }
+
+    // Animator parameter ids, hashed once.
+    static int VelocityMagnitudeParam();
+    static int ForwardVelocityParam();
+    static int HorizontalVelocityParam();
+    static int ShootTriggerParam();
+    static int OnHittedTriggerParam();
+    static int OnDeadTriggerParam();
+    static int HitReactionNumberParam();
+    static int DeathNumberParam();
+    static int IsDeadParam();
+
+    void TakeDamage(const AttackInfo& info) override;
+    using EntityPathfinder::SetTarget;
+    // Also moves this enemy's attacker slot to the new target when it is a human; none or a
+    // non-human releases the slot and leaves Target alone.
+    void SetTarget(EntityBehaviour* target) override;
+    // The nearest claimable human within range; the player when every human in range is fully
+    // claimed; none when there is no human in range or CanFindTarget is off.
+    HumanBehaviour* GetHuman(float range) const;
+
+    // Both apply the slow-down multiplier and drive the movement animation.
+    void MoveToPoint(const engine::Vector3& point, float speed) override;
+    void MoveInDirection(const engine::Vector3& direction, float speed) override;
+    void ResetMovementParam() override;
+
+    // IHandleMeleeRecoil: tops the push still running up to the recoil's strength.
+    void TakeRecoil(const engine::Vector3& direction) override;
+    // IHandleSlowDown: overlapping slow-downs multiply and each gives back its own share.
+    void TakeSlowDown(float time, float strength) override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void ProcessDeath() override;
+
+    void UpdateMovementAnimation();
+    virtual engine::Routine StartSlowDown(float time, float strength);
+    PlayerBehaviour* Player() const;
+
+    float _rotationSpeed = 400;     // degrees per second
+    int _points = 1;                // weight in the level's target and kill tallies
+    float _walkingSpeedAnim = 2;    // units per second at which the walk plays at full rate
+    float _runningSpeedAnim = 5;    // units per second at which the run plays at full rate
+    float _smoothMovement = 0.15f;  // seconds
+
+    engine::Ref<HumanBehaviour> _currentHuman;
+    engine::Animator* _animator = nullptr;
+    mutable engine::Ref<PlayerBehaviour> _player;
+    TaskManager _taskManager;
+    ControllerPhysics* _controllerPhysics = nullptr;
+
+private:
+    void OnRequiredRemoveAttacker();
+
+    engine::Event<>::Id _targetDisappearSubscription = 0;
+    engine::Event<>::Id _diedSubscription = 0;
+    // The shares the running slow-downs took away; given back when the routines are cut short.
+    float _slowDownShares = 0;
+};
+
+}  // namespace game

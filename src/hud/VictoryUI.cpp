@@ -1,0 +1,44 @@
+#include "hud/VictoryUI.h"
+
+#include "combat/PlayerAimBehaviour.h"
+#include "level/LevelManager.h"
+#include "platform/Log.h"
+#include "platform/ReflectionBuilder.h"
+#include "platform/World.h"
+#include "platform/ui/Image.h"
+
+namespace game {
+
+HB_REGISTER(VictoryUI)
+
+void VictoryUI::Reflect(engine::Reflector<VictoryUI>& r) {
+    r.Field("_stars", &VictoryUI::_stars);
+}
+
+void VictoryUI::Start() {
+    _playerAim = engine::FindObjectOfType<PlayerAimBehaviour>();
+    _level = LevelManager::Instance;
+    if (LevelManager* level = _level.get())
+        level->OnLevelFinished.Subscribe([this](bool) { StartCoroutine(ShowStars()); }, this);
+}
+
+void VictoryUI::OnDestroy() {
+    if (LevelManager* level = _level.get()) level->OnLevelFinished.UnsubscribeOwner(this);
+}
+
+engine::Routine VictoryUI::ShowStars() {
+    int deadAllies = _playerAim ? _playerAim->DeadAllyCount() : 0;
+    int count = MaxStars - deadAllies;
+    for (int i = 0; i < count; ++i) {
+        engine::Image* star = i < static_cast<int>(_stars.size()) ? _stars[i].get() : nullptr;
+        if (!star) {
+            engine::Log::Warningf("VictoryUI on '{}' has no star {}; give it {} stars.",
+                                  gameObject().name(), i, MaxStars);
+            co_return;
+        }
+        star->gameObject().SetActive(true);
+        co_await engine::WaitSeconds(StarInterval);
+    }
+}
+
+}  // namespace game

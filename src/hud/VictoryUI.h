@@ -1,0 +1,39 @@
+#pragma once
+// Lights up to three stars one after another when the level ends, one fewer for each ally that
+// died. Must sit on an object that is active from the start of the level: it subscribes on its
+// first frame.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Reflection.h"
+#include "platform/Routine.h"
+
+namespace engine {
+class Image;
+}
+
+namespace game {
+
+class LevelManager;
+class PlayerAimBehaviour;
+
+class VictoryUI : public engine::Component {
+    HB_REFLECT(VictoryUI, engine::Component)
+public:
+    static constexpr int MaxStars = 3;
+    static constexpr float StarInterval = 0.333f;  // seconds
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine ShowStars();
+
+    std::vector<engine::Ref<engine::Image>> _stars;  // in display order
+    engine::Ref<PlayerAimBehaviour> _playerAim;
+    engine::Ref<LevelManager> _level;
+};
+
+}  // namespace game
