@@ -22,6 +22,7 @@ public:
     engine::Event<> OnLevelStarted;
 
     const StopWatch& HoldTimer() const { return _holdTimer; }
+    engine::GameObject* CastTarget() const { return _castTarget.get(); }
 
 protected:
     void Update() override;

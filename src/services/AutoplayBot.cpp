@@ -1,6 +1,7 @@
 #include "services/AutoplayBot.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "combat/PlayerAimBehaviour.h"
@@ -9,14 +10,19 @@
 #include "combat/WeaponObject.h"
 #include "entities/EntityStats.h"
 #include "entities/PlayerBehaviour.h"
+#include "level/FinishTrigger.h"
+#include "level/LevelInfoManager.h"
 #include "level/LevelManager.h"
+#include "level/UILevelStarter.h"
 #include "platform/Camera.h"
+#include "platform/Reflection.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/ui/UiLayout.h"
 
 namespace game {
 
@@ -119,8 +125,23 @@ engine::PointerState AutoplayBot::Poll() {
 }
 
 engine::PointerState AutoplayBot::PressStartTarget() {
+    UILevelStarter* starter = engine::FindObjectOfType<UILevelStarter>();
+    engine::GameObject* target = starter ? starter->CastTarget() : nullptr;
     // A level that starts by itself needs no gesture.
-    return Release();
+    if (!target || !target->activeInHierarchy()) return Release();
+    engine::Rect r = engine::UiLayout::ScreenRectOf(*target);
+    // The centre first; should another element cover it, other points of the target in turn,
+    // lifting the finger in between, since a press that began off the target never counts.
+    static constexpr Vector2 kSpots[] = {
+        {0.5f, 0.5f}, {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f}};
+    double now = engine::Time::time();
+    if (!_held) _pressedAt = now;
+    if (_held && now - _pressedAt > _settings.startRetryTime) {
+        _startSpot = (_startSpot + 1) % std::size(kSpots);
+        return Release();
+    }
+    Vector2 spot = kSpots[_startSpot];
+    return Hold({r.x + r.width * spot.x, r.y + r.height * spot.y});
 }
 
 bool AutoplayBot::Engaged(PlayerBehaviour& player) {
@@ -152,13 +173,20 @@ void AutoplayBot::Skip(engine::GameObject& enemy) {
     if (_chased.get() == &enemy) _chased = {};
 }
 
-EntityBehaviour* AutoplayBot::NearestLivingEnemy(const Vector3& from) const {
+EntityBehaviour* AutoplayBot::NearestLivingEnemy(const Vector3& from, bool targetsOnly) const {
+    // Level targets are known by their registered name, as the level's census knows them.
+    const engine::TypeInfo* targetType = engine::Types::Find("MomBehaviour");
+    if (targetsOnly && !targetType) return nullptr;
     EntityBehaviour* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (EntityBehaviour* e : engine::FindObjectsOfType<EntityBehaviour>()) {
         EntityStats* stats = e->Stats();
         if (!stats || stats->Type() != EntityType::Enemy || stats->IsDead()) continue;
         if (e->gameObject().layer() == 0 || IsSkipped(e->gameObject())) continue;
+        if (targetsOnly) {
+            const engine::TypeInfo* type = e->GetTypeInfo();
+            if (!type || !type->IsA(*targetType)) continue;
+        }
         float d = FlatDistance(from, e->transform().position());
         if (d < bestDistance) {
             bestDistance = d;
@@ -171,17 +199,28 @@ EntityBehaviour* AutoplayBot::NearestLivingEnemy(const Vector3& from) const {
 std::optional<Vector3> AutoplayBot::ChooseObjective(PlayerBehaviour& player) {
     Vector3 position = player.transform().position();
     double now = engine::Time::time();
-    while (EntityBehaviour* enemy = NearestLivingEnemy(position)) {
-        if (_chased.get() != &enemy->gameObject()) {
-            _chased = engine::Ref<engine::GameObject>(&enemy->gameObject());
-            _chasedSince = now;
-        } else if (now - _chasedSince > _settings.giveUpTime) {
-            Skip(enemy->gameObject());
-            continue;
+    LevelInfoManager* info = LevelInfoManager::Instance;
+    // The finish arms only once every target is dead, whatever the task; a running level
+    // leaves the other enemies to the aim loop on the way.
+    bool clearing = !info || info->Task() == LevelInfoManager::LevelTask::ClearingArea;
+    for (bool targetsOnly : {true, false}) {
+        if (!targetsOnly && !clearing) break;
+        while (EntityBehaviour* enemy = NearestLivingEnemy(position, targetsOnly)) {
+            if (_chased.get() != &enemy->gameObject()) {
+                _chased = engine::Ref<engine::GameObject>(&enemy->gameObject());
+                _chasedSince = now;
+            } else if (now - _chasedSince > _settings.giveUpTime) {
+                Skip(enemy->gameObject());
+                continue;
+            }
+            return enemy->transform().position();
         }
-        return enemy->transform().position();
     }
     _chased = {};
+    engine::Transform* finish = info ? info->Finish() : nullptr;
+    if (!finish)
+        if (FinishTrigger* f = engine::FindObjectOfType<FinishTrigger>()) finish = &f->transform();
+    if (finish) return finish->position();
     return std::nullopt;
 }
 

@@ -38,6 +38,9 @@ public:
         // alone for skipTime.
         float giveUpTime = 40;  // seconds
         float skipTime = 15;    // seconds
+        // A hold on the start target that has not started the level by then is tried again
+        // elsewhere on the target.
+        float startRetryTime = 1.5f;  // seconds
     };
 
     enum class Phase { WaitingForStart, Driving, Over };
@@ -72,10 +75,11 @@ private:
     engine::PointerState Hold(engine::Vector2 position);
     engine::PointerState PressStartTarget();
     engine::PointerState Drive(PlayerBehaviour& player);
-    // The objective this frame: a living enemy to clear, else the finish; none when there is
-    // nothing left to go for.
+    // The objective this frame: a living level target, else (when the area is to be cleared) a
+    // living enemy, else the finish; none when there is nothing left to go for.
     std::optional<engine::Vector3> ChooseObjective(PlayerBehaviour& player);
-    EntityBehaviour* NearestLivingEnemy(const engine::Vector3& from) const;
+    // The nearest living enemy not given up on; with targetsOnly, of the level's targets.
+    EntityBehaviour* NearestLivingEnemy(const engine::Vector3& from, bool targetsOnly) const;
     bool IsSkipped(const engine::GameObject& enemy) const;
     void Skip(engine::GameObject& enemy);
     // Whether the aim loop is busy with an enemy in reach of the held weapon.
@@ -90,6 +94,8 @@ private:
     engine::Vector2 _position{0, 0};
     engine::Vector2 _dragOrigin{0, 0};
     bool _dragging = false;
+    double _pressedAt = 0;
+    std::size_t _startSpot = 0;
 
     std::optional<engine::Vector3> _objective;
     engine::Ref<engine::GameObject> _chased;

@@ -14,6 +14,7 @@
 #include "entities/PlayerBehaviour.h"
 #include "entities/PlayerInput.h"
 #include "entities/TrainingDummy.h"
+#include "level/FinishTrigger.h"
 #include "level/LevelManager.h"
 #include "platform/Camera.h"
 #include "platform/Content.h"
@@ -25,6 +26,7 @@
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "services/AutoplayRun.h"
 
 namespace game {
 namespace {
@@ -99,6 +101,7 @@ protected:
         engine::ClearDataCaches();
         engine::SetContentRoot({});
         engine::LoadLayerTable(engine::ContentRoot() / "layers.json");
+        world.SetBuildList(engine::LoadBuildList(engine::ContentRoot() / "scenes.json"));
     }
     ~AutoplayBotScene() override {
         engine::Input::Reset();
@@ -161,6 +164,50 @@ TEST_F(AutoplayBotScene, TakesThePlayerRoundAWallToAnEnemyAndStandsToShootIt) {
     world.Step(kFrame);
     EXPECT_FALSE(engine::Input::GetMouseButton(0));
     EXPECT_FALSE(bot->Objective());
+}
+
+// The level waits for the start gesture: the bot holds the start target until it starts, then
+// walks round the wall to the finish. A clearing task sends it to the standing enemy first; a
+// running task leaves that enemy, far out of sight, alone.
+TEST_F(AutoplayBotScene, HoldsTheStartTargetThenClearsOrRunsToTheFinishBehindAWall) {
+    struct Case {
+        const char* file;
+        bool enemyDies;
+    };
+    for (Case c : {Case{"start_and_finish_clearingarea.json", true},
+                   Case{"start_and_finish_running.json", false}}) {
+        SCOPED_TRACE(c.file);
+        Load(c.file);
+        auto* dummy = engine::FindObjectOfType<TrainingDummy>();
+        ASSERT_NE(dummy, nullptr);
+        LevelManager* level = LevelManager::Instance;
+        ASSERT_NE(level, nullptr);
+        // The hold lasts half a second before the level starts.
+        int frames = 0;
+        while (!level->LevelStarted() && frames < 120) {
+            world.Step(kFrame);
+            ++frames;
+            if (!level->LevelStarted()) {
+                EXPECT_TRUE(engine::Input::GetMouseButton(0));
+                EXPECT_EQ(bot->phase(), AutoplayBot::Phase::WaitingForStart);
+            }
+        }
+        ASSERT_TRUE(level->LevelStarted());
+        EXPECT_GE(frames, 30);
+        EXPECT_LE(frames, 33);
+
+        bool enemyDeadAtFinish = false;
+        level->OnLevelFinished.Subscribe(
+            [&](bool) { enemyDeadAtFinish = dummy->Stats()->IsDead(); });
+        AutoplayResult r = RunAutoplay(world, {.maxSeconds = 120}, bot);
+        EXPECT_EQ(r.outcome, AutoplayOutcome::Victory);
+        EXPECT_EQ(enemyDeadAtFinish, c.enemyDies);
+        EXPECT_EQ(bot->phase(), AutoplayBot::Phase::Over);
+        auto* finish = engine::FindObjectOfType<FinishTrigger>();
+        ASSERT_NE(finish, nullptr);
+        Vector3 d = player->transform().position() - finish->transform().position();
+        EXPECT_LE(glm::length(Vector2(d.x, d.z)), finish->Radius);
+    }
 }
 
 }  // namespace
