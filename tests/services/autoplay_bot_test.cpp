@@ -196,17 +196,22 @@ TEST_F(AutoplayBotScene, HoldsTheStartTargetThenClearsOrRunsToTheFinishBehindAWa
         EXPECT_GE(frames, 30);
         EXPECT_LE(frames, 33);
 
+        auto* finish = engine::FindObjectOfType<FinishTrigger>();
+        ASSERT_NE(finish, nullptr);
         bool enemyDeadAtFinish = false;
-        level->OnLevelFinished.Subscribe(
-            [&](bool) { enemyDeadAtFinish = dummy->Stats()->IsDead(); });
+        float distanceToFinish = 1e9f;
+        level->OnLevelFinished.Subscribe([&](bool) {
+            enemyDeadAtFinish = dummy->Stats()->IsDead();
+            Vector3 d = player->transform().position() - finish->transform().position();
+            distanceToFinish = glm::length(Vector2(d.x, d.z));
+        });
         AutoplayResult r = RunAutoplay(world, {.maxSeconds = 120}, bot);
         EXPECT_EQ(r.outcome, AutoplayOutcome::Victory);
         EXPECT_EQ(enemyDeadAtFinish, c.enemyDies);
+        EXPECT_LE(distanceToFinish, 1.5f);
         EXPECT_EQ(bot->phase(), AutoplayBot::Phase::Over);
-        auto* finish = engine::FindObjectOfType<FinishTrigger>();
-        ASSERT_NE(finish, nullptr);
-        Vector3 d = player->transform().position() - finish->transform().position();
-        EXPECT_LE(glm::length(Vector2(d.x, d.z)), finish->Radius);
+        // The run ends with the level's own end: the load of scene 0.
+        EXPECT_EQ(world.scene().buildIndex(), 0);
     }
 }
 
