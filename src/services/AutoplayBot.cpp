@@ -250,6 +250,24 @@ Vector3 AutoplayBot::SteeringDirection(const Vector3& from) {
     return l > 1e-6f ? d / l : Vector3(0, 0, 0);
 }
 
+bool AutoplayBot::ShotsStalled(PlayerBehaviour& player, double now) {
+    if (now < _pressOnUntil) return true;
+    EntityBehaviour* target = player.Target();
+    EntityStats* stats = target ? target->Stats() : nullptr;
+    if (!stats) return false;
+    if (_shotAt.get() != &target->gameObject() || stats->CurrentHealth() < _shotAtHealth) {
+        _shotAt = engine::Ref<engine::GameObject>(&target->gameObject());
+        _shotAtHealth = stats->CurrentHealth();
+        _shotAtSince = now;
+        return false;
+    }
+    if (now - _shotAtSince < _settings.stalledTime) return false;
+    // Standing in reach achieves nothing (the shots hit cover): walk on for a while.
+    _pressOnUntil = now + _settings.pressOnTime;
+    _shotAtSince = now;
+    return true;
+}
+
 void AutoplayBot::WatchHeadway(const Vector3& position, double now) {
     if (now - _headwayMarkTime < _settings.stuckTime) return;
     if (FlatDistance(position, _headwayMark) < _settings.stuckDistance) {
@@ -270,7 +288,8 @@ engine::PointerState AutoplayBot::Drive(PlayerBehaviour& player) {
         _headwayMarkTime = now;
         return Release();
     };
-    if (!_objective || Engaged(player)) return standStill();
+    if (!_objective) return standStill();
+    if (Engaged(player) && !ShotsStalled(player, now)) return standStill();
     // Chasing an enemy only needs weapon reach, which Engaged covers; the finish needs the
     // player on it.
     if (!_chased.get() && FlatDistance(position, *_objective) < _settings.waypointReach * 0.5f)

@@ -41,6 +41,10 @@ public:
         // A hold on the start target that has not started the level by then is tried again
         // elsewhere on the target.
         float startRetryTime = 1.5f;  // seconds
+        // Standing in reach this long without hurting the target (the shots hit cover) sends
+        // the player on towards the objective for pressOnTime.
+        float stalledTime = 2.5f;  // seconds
+        float pressOnTime = 1.5f;  // seconds
     };
 
     enum class Phase { WaitingForStart, Driving, Over };
@@ -84,6 +88,9 @@ private:
     void Skip(engine::GameObject& enemy);
     // Whether the aim loop is busy with an enemy in reach of the held weapon.
     static bool Engaged(PlayerBehaviour& player);
+    // Whether standing still stopped paying off: the aim loop's target has not lost health for
+    // a while. Then the player walks on for a moment.
+    bool ShotsStalled(PlayerBehaviour& player, double now);
     void Repath(const engine::Vector3& from);
     engine::Vector3 SteeringDirection(const engine::Vector3& from);
     void WatchHeadway(const engine::Vector3& position, double now);
@@ -106,6 +113,11 @@ private:
     std::size_t _nextCorner = 0;
     double _lastRepath = -1e9;
     engine::Vector3 _pathGoal{0, 0, 0};
+
+    engine::Ref<engine::GameObject> _shotAt;
+    float _shotAtHealth = 0;
+    double _shotAtSince = 0;
+    double _pressOnUntil = -1;
 
     engine::Vector3 _headwayMark{0, 0, 0};
     double _headwayMarkTime = 0;
