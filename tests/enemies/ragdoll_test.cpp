@@ -14,8 +14,8 @@
 namespace game {
 namespace {
 
-using engine::Vector3;
 using enemies_test::EnemyFixture;
+using engine::Vector3;
 using hbtest::SetField;
 
 class RagdollTest : public EnemyFixture {
@@ -55,8 +55,8 @@ TEST_F(RagdollTest, AKilledEnemyThrowsEveryPartAwayFromItsKiller) {
         x += 8;
         TestEnemyBehaviour* e = Cannibal({x, 0, 5});
         EntityBehaviour* killer = std::string_view(c.killer) == "player" ? behaviour
-                                  : std::string_view(c.killer) == "ally"  ? ally
-                                                                          : nullptr;
+                                  : std::string_view(c.killer) == "ally" ? ally
+                                                                         : nullptr;
         if (killer) killer->TeleportTo({x - 3, 0, 1});
         Frames(2);
         e->TakeDamage(AttackInfo(10, killer, false));
