@@ -52,13 +52,14 @@ protected:
     float _scanRate = 0.5f;  // seconds
     float _avoidSpeed = 1;   // units per second
     float _avoidRange = 3;   // units
+    // Paces the neighbour queries; pooled enemies start it afresh on each spawn.
+    MyTimer _avoidTimer{0.5f, 0.5f, true};
 
 private:
     engine::Ref<engine::GameObject> _pathfindingTarget;  // its transform is the target
     std::vector<engine::Ref<EntityBehaviour>> _avoidTargets;
     std::optional<std::vector<engine::Vector3>> _currentPath;
     engine::NavMeshPath _path;
-    MyTimer _avoidTimer{0.5f, 0.5f, true};
     MyTimer _pathTimer{0.5f, 0, true};
     float _speedMultiplyer = 1;
     bool _fullPathAviable = false;

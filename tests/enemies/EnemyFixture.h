@@ -7,9 +7,13 @@
 #include <functional>
 
 #include "TestFields.h"
+#include "enemies/BurialBehaviour.h"
+#include "enemies/KnockbackRagdoll.h"
+#include "enemies/RagdollController.h"
 #include "entities/ControllerPhysics.h"
 #include "entities/HumanBehaviour.h"
 #include "entities/PlayerFixture.h"
+#include "platform/physics/PhysicsPuppet.h"
 
 namespace enemies_test {
 
@@ -19,9 +23,11 @@ using hbtest::SetField;
 class EnemyFixture : public hbtest::PlayerFixture {
 protected:
     // An enemy of type E with its feet at feet; configure sets designer fields before Awake.
+    // With ragdoll, a built humanoid puppet, its wrapper, the knock-back and the burial come
+    // along. Bodies stay for 10 seconds after death.
     template <class E>
     E* Enemy(const Vector3& feet, float health = 100, const std::function<void(E&)>& configure = {},
-             const char* name = "Enemy") {
+             const char* name = "Enemy", bool active = true, bool ragdoll = false) {
         engine::GameObject* go = engine::CreateGameObject(name);
         go->SetActive(false);
         go->SetLayer(game::GameConstants::EnemyLayerIndex);
@@ -33,12 +39,19 @@ protected:
         auto* stats = go->AddComponent<game::EntityStats>();
         SetField(*stats, "_type", game::EntityType::Enemy);
         SetField(*stats, "_maxHealth", health);
+        SetField(*stats, "_disableTime", 10.0f);
         auto* physics = go->AddComponent<game::ControllerPhysics>();
         physics->GroundSurface = 1 << game::GameConstants::SolidLayerIndex;
         go->AddComponent<engine::Animator>();
         E* e = go->AddComponent<E>();
         if (configure) configure(*e);
-        go->SetActive(true);
+        if (ragdoll) {
+            go->AddComponent<engine::PhysicsPuppet>()->buildHumanoid = true;
+            go->AddComponent<game::RagdollController>();
+            go->AddComponent<game::KnockbackRagdoll>();
+            go->AddComponent<game::BurialBehaviour>();
+        }
+        if (active) go->SetActive(true);
         return e;
     }
 
@@ -58,6 +71,14 @@ protected:
         SetField(*h, "_maxAttackersCount", maxAttackers);
         go->SetActive(true);
         return h;
+    }
+
+    // Stops the player's own aiming loop, so that it does not shoot the enemies under test.
+    void DisarmPlayer() { aim->SetEnabled(false); }
+
+    // How often the trigger fired since the last call (the renderer would consume it).
+    static int Fired(game::EntityBehaviour* e, int trigger) {
+        return AnimatorOf(e)->ConsumeTrigger(trigger) ? 1 : 0;
     }
 
     static engine::Animator* AnimatorOf(game::EntityBehaviour* e) {

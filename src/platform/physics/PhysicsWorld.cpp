@@ -645,6 +645,7 @@ struct PhysicsWorld::Impl {
         if (l.body) {
             queryTrees.Remove(l.body->query);
             Rigidbody* rb = l.body->rigidbody;
+            self.OnBodyRemoving.Raise(rb);
             rb->_velocity = FromBt(l.body->body->getLinearVelocity());
             rb->_angularVelocity = FromBt(l.body->body->getAngularVelocity());
             world.removeRigidBody(l.body->body.get());
@@ -787,6 +788,7 @@ struct PhysicsWorld::Impl {
             body.setAngularVelocity(ToBt(rb._angularVelocity));
         }
         rb._record = &b;
+        self.OnBodyBuilt.Raise(&rb);
     }
 
     // Settings a designer or gameplay may change between steps.
@@ -1511,6 +1513,14 @@ Bounds PhysicsWorld::BoundsOf(const Collider& collider) {
         r->shape->getAabb(t, lo, hi);
     }
     return Bounds{FromBt((lo + hi) * 0.5f), FromBt((hi - lo) * 0.5f)};
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::DynamicsWorld() {
+    return _impl->world;
+}
+
+btRigidBody* PhysicsWorld::BulletBody(const Rigidbody& rb) const {
+    return rb._record ? rb._record->body.get() : nullptr;
 }
 
 Vector3 PhysicsWorld::Velocity(const Rigidbody& rb) const {

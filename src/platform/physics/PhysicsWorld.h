@@ -6,11 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Event.h"
 #include "platform/Scene.h"
 #include "platform/Vector.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+
+class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace engine {
 
@@ -81,6 +85,14 @@ public:
     Vector3 ControllerPenetration(CharacterController& cc, const Vector3& centre);
     // Moves the capsule to centre now (the transform follows separately).
     void PlaceController(CharacterController& cc, const Vector3& centre);
+
+    // Bullet's side, for engine components that add constraints of their own (the puppet's
+    // joints). A body's Bullet object is rebuilt whenever its object's physics components,
+    // their settings or its layer change: constraints on it must leave before it goes.
+    btDiscreteDynamicsWorld& DynamicsWorld();
+    btRigidBody* BulletBody(const Rigidbody& rb) const;
+    Event<Rigidbody*> OnBodyBuilt;     // the body's Bullet object has joined the simulation
+    Event<Rigidbody*> OnBodyRemoving;  // it is about to leave and be destroyed
 
     struct Impl;
 
