@@ -182,7 +182,8 @@ EntityBehaviour* AutoplayBot::NearestLivingEnemy(const Vector3& from, bool targe
     for (EntityBehaviour* e : engine::FindObjectsOfType<EntityBehaviour>()) {
         EntityStats* stats = e->Stats();
         if (!stats || stats->Type() != EntityType::Enemy || stats->IsDead()) continue;
-        if (e->gameObject().layer() == 0 || IsSkipped(e->gameObject())) continue;
+        // Not the layer: a dormant enemy lies off the enemy layers until it wakes.
+        if (IsSkipped(e->gameObject())) continue;
         if (targetsOnly) {
             const engine::TypeInfo* type = e->GetTypeInfo();
             if (!type || !type->IsA(*targetType)) continue;
