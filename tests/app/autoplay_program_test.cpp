@@ -1,5 +1,6 @@
-// The autoplay mode run as a process: its usage errors, a load error, and a run whose time
-// runs out, each with its exit status and the outcome as the last line.
+// The autoplay mode run as a process: the bot wins the shipped levels, loses a level it cannot
+// survive, runs out of time in one that never ends, and the usage and load errors; each with
+// its exit status and the outcome as the last line.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -7,8 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
+#include "platform/SceneData.h"
 #include "platform/Trace.h"
 
 namespace {
@@ -83,6 +87,89 @@ TEST(AutoplayProgram, LevelThatNeverEndsTimesOutWithStatusFour) {
     for (const auto& record : engine::Trace::ReadFile(trace))
         if (record.Event() == "death") ++deaths;
     EXPECT_GE(deaths, 1);
+}
+
+std::optional<int> SceneIndex(const std::string& name) {
+    auto list = engine::LoadBuildList(std::filesystem::path(HB_SOURCE_DATA_DIR) / "scenes.json");
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Done when the bot wins both levels for these seeds, each within ten minutes of game time.
+TEST(AutoplayProgram, BotWinsBothLevelsForSeedsOneToFive) {
+    for (const char* level : {"Level1", "Level2"}) {
+        std::optional<int> index = SceneIndex(level);
+        ASSERT_TRUE(index) << level << " is not in the build list";
+        for (int seed = 1; seed <= 5; ++seed) {
+            SCOPED_TRACE(std::string(level) + ", seed " + std::to_string(seed));
+            auto dir = TempDir(std::string(level) + "-" + std::to_string(seed));
+            auto trace = dir / "run.jsonl";
+            Result r =
+                RunProgram("--headless --autoplay --scene " + std::to_string(*index) + " --seed " +
+                           std::to_string(seed) + " --max-seconds 600 --trace " + trace.string() +
+                           " --data-dir " + dir.string());
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_EQ(LastLine(r.output), "outcome: Victory") << r.output;
+            int started = 0, won = 0;
+            for (const auto& record : engine::Trace::ReadFile(trace)) {
+                if (record.Event() == "level_started") ++started;
+                const engine::TraceValue* result = record.Find("result");
+                if (record.Event() == "level_finished" && result &&
+                    *result == engine::TraceValue("Victory"))
+                    ++won;
+            }
+            EXPECT_EQ(started, 1);
+            EXPECT_EQ(won, 1);
+        }
+    }
+}
+
+TEST(AutoplayProgram, OneSeedPlaysOneGame) {
+    auto index = SceneIndex("Level1");
+    ASSERT_TRUE(index);
+    std::string runs[2], traces[2];
+    for (int i = 0; i < 2; ++i) {
+        auto dir = TempDir("repeat-" + std::to_string(i));
+        Result r = RunProgram("--headless --autoplay --scene " + std::to_string(*index) +
+                              " --seed 4 --trace " + (dir / "run.jsonl").string() + " --data-dir " +
+                              dir.string());
+        ASSERT_EQ(r.status, 0) << r.output;
+        runs[i] = LastLine(r.output.substr(0, r.output.rfind("\noutcome:")));
+        traces[i] = ReadAll(dir / "run.jsonl");
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_FALSE(traces[0].empty());
+}
+
+// Four cannibals round a player with one point of health: the level is lost, the level's
+// reload ends the run, and the status says so.
+TEST(AutoplayProgram, LostLevelEndsInDefeatWithStatusThree) {
+    auto content = TempDir("defeat-content");
+    std::filesystem::copy(HB_SOURCE_DATA_DIR, content, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(std::filesystem::path(HB_TEST_DATA_DIR) / "bot" / "surrounded.json",
+                               content / "scenes" / "surrounded.json");
+    std::ofstream(content / "scenes.json")
+        << R"({"scenes": [{"name": "Surrounded", "file": "scenes/surrounded.json"}]})";
+    auto dir = TempDir("defeat");
+    Result r = RunProgram("--headless --autoplay --scene 0 --seed 2 --max-seconds 60 --content " +
+                          content.string() + " --trace " + (dir / "run.jsonl").string() +
+                          " --data-dir " + dir.string());
+    EXPECT_EQ(r.status, 3) << r.output;
+    EXPECT_EQ(LastLine(r.output), "outcome: Defeat") << r.output;
+    bool playerDied = false;
+    for (const auto& record : engine::Trace::ReadFile(dir / "run.jsonl")) {
+        const engine::TraceValue* who = record.Find("who");
+        if (record.Event() == "death" && who && *who == engine::TraceValue("Player"))
+            playerDied = true;
+    }
+    EXPECT_TRUE(playerDied);
 }
 
 }  // namespace
