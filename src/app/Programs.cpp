@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 #include "platform/Content.h"
 #include "platform/DataError.h"
 #include "platform/DataPaths.h"
+#include "platform/Input.h"
 #include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -16,6 +18,7 @@
 #include "platform/Time.h"
 #include "platform/Trace.h"
 #include "platform/World.h"
+#include "services/AutoplayBot.h"
 #include "services/AutoplayRun.h"
 
 namespace hb {
@@ -53,7 +56,10 @@ namespace {
 int RunMode(engine::World& world, const Options& o) {
     if (int status = LoadWorld(world, o)) return status;
     if (o.view) return RunView(world, o);
-    if (!o.screenshot.empty()) return RunScreenshot(world, o);
+    if (!o.screenshot.empty()) {
+        if (o.autoplay) engine::Input::SetSource(std::make_shared<game::AutoplayBot>());
+        return RunScreenshot(world, o);
+    }
     return RunHeadlessLoop(world, o);
 }
 }  // namespace

@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
         app.add_flag("--validate", o.validate, "check every scene, prefab and asset, then exit");
     auto* autoplay = app.add_flag(
         "--autoplay", o.autoplay,
-        "let the bot play the level; prints 'outcome: Victory|Defeat|Timeout' and exits with "
-        "0, 3 or 4");
+        "let the bot play the level: headless, it prints 'outcome: Victory|Defeat|Timeout' "
+        "and exits with 0, 3 or 4; with --screenshot, it plays the frames before the picture");
     app.add_option("--max-seconds", o.maxSeconds, "game seconds an autoplay run may last")
         ->check(CLI::PositiveNumber);
     auto* view = app.add_flag("--view", o.view, "open a window on the scene");
@@ -40,7 +40,6 @@ int main(int argc, char** argv) {
                    "to this file");
     app.add_option("--content", o.contentDir, "game data folder (default: the installed data/)")
         ->check(CLI::ExistingDirectory);
-    autoplay->needs(headless);
     headless->excludes(validate)->excludes(view)->excludes(shot);
     validate->excludes(view)->excludes(shot);
     view->excludes(shot);
@@ -50,6 +49,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);  // --help
         std::cerr << "hivebreak: " << e.what() << "\n\n" << app.help();
+        return 2;
+    }
+    if (o.autoplay && !o.headless && o.screenshot.empty()) {
+        std::cerr << "hivebreak: --autoplay needs --headless or --screenshot\n\n" << app.help();
         return 2;
     }
     if (o.validate) return hb::RunValidate(o);
