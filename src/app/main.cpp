@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         app.add_flag("--headless", o.headless, "run without a window at a fixed 1/60 s frame");
     auto* validate =
         app.add_flag("--validate", o.validate, "check every scene, prefab and asset, then exit");
-    auto* autoplay = app.add_flag(
+    app.add_flag(
         "--autoplay", o.autoplay,
         "let the bot play the level: headless, it prints 'outcome: Victory|Defeat|Timeout' "
         "and exits with 0, 3 or 4; with --screenshot, it plays the frames before the picture");
