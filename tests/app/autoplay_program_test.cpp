@@ -51,7 +51,7 @@ std::string LastLine(const std::string& output) {
 TEST(AutoplayProgram, UsageErrorsExitTwo) {
     auto data = TempDir("usage").string();
     for (std::string args :
-         {"--autoplay --scene 2", "--headless --autoplay --max-seconds 0",
+         {"--autoplay --scene 4", "--headless --autoplay --max-seconds 0",
           "--headless --autoplay --max-seconds -5", "--headless --autoplay --scene 99"}) {
         Result r = RunProgram(args + " --data-dir " + data);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
@@ -77,7 +77,7 @@ TEST(AutoplayProgram, SceneThatCannotLoadExitsOne) {
 TEST(AutoplayProgram, LevelThatNeverEndsTimesOutWithStatusFour) {
     auto dir = TempDir("timeout");
     auto trace = dir / "run.jsonl";
-    Result r = RunProgram("--headless --autoplay --scene 2 --seed 3 --max-seconds 8 --trace " +
+    Result r = RunProgram("--headless --autoplay --scene 4 --seed 3 --max-seconds 8 --trace " +
                           trace.string() + " --data-dir " + dir.string());
     EXPECT_EQ(r.status, 4) << r.output;
     EXPECT_EQ(LastLine(r.output), "outcome: Timeout") << r.output;

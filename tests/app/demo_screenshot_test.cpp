@@ -27,8 +27,9 @@ TEST(DemoScreenshot, ShowsTheFloorAroundTheFollowedLeader) {
     engine::World world;
     engine::LoadLayerTable(engine::ContentRoot() / "layers.json");
     world.SetBuildList(engine::LoadBuildList(engine::ContentRoot() / "scenes.json"));
-    ASSERT_EQ(*world.BuildIndexOf("Demo"), 1);
-    world.LoadSceneNow(1);
+    auto demo = world.BuildIndexOf("Demo");
+    ASSERT_TRUE(demo.has_value());
+    world.LoadSceneNow(*demo);
     hb::Options options;
     options.screenshot = file.string();
     options.frames = 240;
