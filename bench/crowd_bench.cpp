@@ -60,7 +60,8 @@ std::vector<Vector3> SpawnPoints(const std::vector<Box>& boxes, int n) {
                 if (std::max(std::abs(x), std::abs(z)) != ring) continue;
                 bool blocked = false;
                 for (const Box& b : boxes)
-                    if (std::abs(x - b.cx) < b.sx / 2 + 0.5f && std::abs(z - b.cz) < b.sz / 2 + 0.5f)
+                    if (std::abs(x - b.cx) < b.sx / 2 + 0.5f &&
+                        std::abs(z - b.cz) < b.sz / 2 + 0.5f)
                         blocked = true;
                 if (!blocked) cells.push_back({x, 0, z});
             }
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
         o->SetLayer(kStaticLayer);
         o->transform().SetPosition(centre);
         o->AddComponent<engine::BoxCollider>()->size = size;
-        sources.push_back(engine::NavMeshBuildSource::Box(o->transform().localToWorldMatrix(), size));
+        sources.push_back(
+            engine::NavMeshBuildSource::Box(o->transform().localToWorldMatrix(), size));
     };
     addStatic({0, -0.5f, 0}, {60, 1, 60});
     for (const Box& b : boxes) addStatic({b.cx, 1, b.cz}, {b.sx, 2, b.sz});
@@ -151,7 +153,8 @@ int main(int argc, char** argv) {
     std::vector<engine::Collider*> found(32);
     auto target = [n](int i, int f) {
         double t = f / 60.0, a = 0.1 * t + kTwoPi * i / n;
-        return Vector3(static_cast<float>(20 * std::cos(a)), 0, static_cast<float>(20 * std::sin(a)));
+        return Vector3(static_cast<float>(20 * std::cos(a)), 0,
+                       static_cast<float>(20 * std::sin(a)));
     };
 
     std::vector<double> frameMs;
@@ -173,7 +176,8 @@ int main(int argc, char** argv) {
                 k.pathPoints += static_cast<long long>(a.path.corners.size());
             }
             if ((f + i + 15) % 30 == 0) {
-                int count = engine::Physics::OverlapSphereNonAlloc(p, 3, found.data(), 32, agentMask);
+                int count =
+                    engine::Physics::OverlapSphereNonAlloc(p, 3, found.data(), 32, agentMask);
                 k.neighbourResults += count;
                 a.push = {0, 0, 0};
                 for (int j = 0; j < count; ++j) {
@@ -191,7 +195,8 @@ int main(int argc, char** argv) {
             Vector3 to{T.x, 1.55f, T.z};
             Vector3 ray = to - from;
             float rayLength = std::sqrt(ray.x * ray.x + ray.y * ray.y + ray.z * ray.z);
-            if (rayLength > 0 && engine::Physics::Raycast(from, ray / rayLength, rayLength, staticMask))
+            if (rayLength > 0 &&
+                engine::Physics::Raycast(from, ray / rayLength, rayLength, staticMask))
                 ++k.rayHits;
 
             Vector3 desired{0, 0, 0};
@@ -235,8 +240,9 @@ int main(int argc, char** argv) {
     }
     std::printf("RESULT agents=%d frames=%d mean_ms=%.3f p95_ms=%.3f max_ms=%.3f total_s=%.3f\n", n,
                 frames, mean, sorted[p95], sorted.back(), totalS);
-    std::printf("CHECK paths=%lld path_pts=%lld nbr_results=%lld pushes=%lld ray_hits=%lld "
-                "mean_final_dist=%.4f\n",
-                k.paths, k.pathPoints, k.neighbourResults, k.pushes, k.rayHits, finalDist / n);
+    std::printf(
+        "CHECK paths=%lld path_pts=%lld nbr_results=%lld pushes=%lld ray_hits=%lld "
+        "mean_final_dist=%.4f\n",
+        k.paths, k.pathPoints, k.neighbourResults, k.pushes, k.rayHits, finalDist / n);
     return 0;
 }

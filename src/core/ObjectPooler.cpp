@@ -15,9 +15,13 @@ void Pool::Reflect(engine::Reflector<Pool>& r) {
     r.Field("Tag", &Pool::Tag).Field("Prefab", &Pool::Prefab).Field("Size", &Pool::Size);
 }
 
-void ObjectPooler::Reflect(engine::Reflector<ObjectPooler>& r) { r.Field("Pools", &ObjectPooler::Pools); }
+void ObjectPooler::Reflect(engine::Reflector<ObjectPooler>& r) {
+    r.Field("Pools", &ObjectPooler::Pools);
+}
 
-void ObjectPooler::Awake() { Instance = this; }
+void ObjectPooler::Awake() {
+    Instance = this;
+}
 
 void ObjectPooler::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -69,7 +73,9 @@ void ObjectPooler::AddPool(const std::string& tag, engine::GameObject* prefab, i
     Register(pool);
 }
 
-void ObjectPooler::AddPool(const Pool& pool) { AddPool(pool.Tag, pool.Prefab.get(), pool.Size); }
+void ObjectPooler::AddPool(const Pool& pool) {
+    AddPool(pool.Tag, pool.Prefab.get(), pool.Size);
+}
 
 void ObjectPooler::AddPoolForced(const std::string& tag, engine::GameObject* prefab, int size) {
     auto it = _queueDictionary.find(tag);

@@ -49,7 +49,8 @@ private:
     void Register(const Pool& pool);
 
     std::map<std::string, Pool, std::less<>> _poolDictionary;
-    std::map<std::string, std::deque<engine::Ref<engine::GameObject>>, std::less<>> _queueDictionary;
+    std::map<std::string, std::deque<engine::Ref<engine::GameObject>>, std::less<>>
+        _queueDictionary;
 };
 
 }  // namespace game

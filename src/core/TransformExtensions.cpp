@@ -8,7 +8,8 @@ namespace game::TransformExtensions {
 using engine::Mathf::LookRotation;
 using engine::Mathf::RotateTowards;
 
-void LookToTarget(engine::Transform& transform, const engine::Vector3& target, float rotationSpeed) {
+void LookToTarget(engine::Transform& transform, const engine::Vector3& target,
+                  float rotationSpeed) {
     engine::Vector3 d = engine::Mathf::Normalized(target - transform.position());
     engine::Vector3 flat(d.x, 0, d.z);
     transform.SetRotation(RotateTowards(transform.rotation(), LookRotation(flat), rotationSpeed));

@@ -39,7 +39,8 @@ void SaveSystem::SaveAll() {
     if (LevelManager::Instance)
         loop = LevelManager::Instance->LevelLoopNumber();
     else
-        engine::Log::Warning("SaveAll without a level manager in the scene: loop number saved as 0.");
+        engine::Log::Warning(
+            "SaveAll without a level manager in the scene: loop number saved as 0.");
     SaveAll(LevelManager::CurrentLevelIndex, loop);
 }
 

@@ -90,7 +90,8 @@ void ControllerPhysics::Simulate(float t) {
         if (_onGround)
             _fallVelocity = engine::Vectors::up * -0.05f;
         else
-            _fallVelocity += engine::Vectors::up * engine::Physics::gravity().y * GravityStrength * t;
+            _fallVelocity +=
+                engine::Vectors::up * engine::Physics::gravity().y * GravityStrength * t;
     }
     if (_controller) _controller->Move((_fallVelocity + _forceVelocity) * t);
 }

@@ -30,7 +30,8 @@ void EntityBehaviour::Awake() {
     if (_stats) {
         // Through the overridable operations, so subclasses' versions run.
         _diedSubscription = _stats->OnDied.Subscribe([this] { ProcessDeath(); }, this);
-        _resetSubscription = _stats->OnHealthReseted.Subscribe([this] { ProcessHealthReset(); }, this);
+        _resetSubscription =
+            _stats->OnHealthReseted.Subscribe([this] { ProcessHealthReset(); }, this);
     }
 }
 
@@ -150,16 +151,23 @@ engine::Vector3 EntityBehaviour::GetAnimatorMovementDirection(const engine::Vect
     return {round3(n.x), 0, round3(n.z)};
 }
 
-float EntityBehaviour::GetAnimatorMovementParam(float walkingSpeed, float runningSpeed, float speed) {
+float EntityBehaviour::GetAnimatorMovementParam(float walkingSpeed, float runningSpeed,
+                                                float speed) {
     if (speed == 0) return 0;
     if (speed <= walkingSpeed) return 0.5f * speed / walkingSpeed;
     if (speed <= runningSpeed) return 0.5f * speed / runningSpeed + 0.5f;
     return 1;
 }
 
-EntityType EntityBehaviour::TypeOfEntity() const { return _stats ? _stats->Type() : EntityType::Player; }
-float EntityBehaviour::MaxHealth() const { return _stats ? _stats->MaxHealth() : 0; }
-float EntityBehaviour::CurrentHealth() const { return _stats ? _stats->CurrentHealth() : 0; }
+EntityType EntityBehaviour::TypeOfEntity() const {
+    return _stats ? _stats->Type() : EntityType::Player;
+}
+float EntityBehaviour::MaxHealth() const {
+    return _stats ? _stats->MaxHealth() : 0;
+}
+float EntityBehaviour::CurrentHealth() const {
+    return _stats ? _stats->CurrentHealth() : 0;
+}
 
 void EntityBehaviour::TakeDamage(const AttackInfo& info) {
     _lastAttackInfo = info;

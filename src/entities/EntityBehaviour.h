@@ -73,7 +73,8 @@ public:
         return best;
     }
     // The movement direction in this entity's own frame (z forward, x right), for the animator.
-    engine::Vector3 GetAnimatorMovementDirection(const engine::Vector3& direction, float speed) const;
+    engine::Vector3 GetAnimatorMovementDirection(const engine::Vector3& direction,
+                                                 float speed) const;
     // The walk/run blend: 0..0.5 while walking, then 0.5..1 up to running speed.
     static float GetAnimatorMovementParam(float walkingSpeed, float runningSpeed, float speed);
 

@@ -21,7 +21,9 @@ void EntityStats::Reflect(engine::Reflector<EntityStats>& r) {
     r.Method("Heal", &EntityStats::Heal);
 }
 
-void EntityStats::Awake() { _currentHealth = _maxHealth; }
+void EntityStats::Awake() {
+    _currentHealth = _maxHealth;
+}
 
 void EntityStats::TakeDamage(float damage) {
     if (IsDead()) return;

@@ -95,7 +95,8 @@ void Animator::ReportKindMismatch(const AnimatorParameter& p, AnimatorParameterK
     _reportedMismatches.push_back(p.id);
     const std::string* name = NameOfHash(p.id);
     Log::Errorf(
-        "Animator on '{}': parameter '{}' is of kind {} but was used as kind {}; the call is ignored. "
+        "Animator on '{}': parameter '{}' is of kind {} but was used as kind {}; the call is "
+        "ignored. "
         "Use one kind per parameter name.",
         gameObject().name(), name ? *name : std::to_string(p.id), EnumName(p.kind), EnumName(used));
 }

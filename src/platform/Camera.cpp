@@ -20,9 +20,13 @@ void Camera::Reflect(Reflector<Camera>& r) {
         .Field("backgroundColor", &Camera::backgroundColor);
 }
 
-void Camera::OnEnable() { _enabledCameras.push_back(this); }
+void Camera::OnEnable() {
+    _enabledCameras.push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(_enabledCameras, this); }
+void Camera::OnDisable() {
+    std::erase(_enabledCameras, this);
+}
 
 Camera* Camera::main() {
     World* world = World::Current();

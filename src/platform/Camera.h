@@ -19,18 +19,26 @@ public:
     // The projection as of now (position, rotation, screen size).
     CameraProjection Projection() const;
 
-    Vector3 WorldToViewportPoint(const Vector3& p) const { return Projection().WorldToViewportPoint(p); }
-    Vector3 ViewportToWorldPoint(const Vector3& p) const { return Projection().ViewportToWorldPoint(p); }
-    Vector3 WorldToScreenPoint(const Vector3& p) const { return Projection().WorldToScreenPoint(p); }
-    Vector3 ScreenToWorldPoint(const Vector3& p) const { return Projection().ScreenToWorldPoint(p); }
+    Vector3 WorldToViewportPoint(const Vector3& p) const {
+        return Projection().WorldToViewportPoint(p);
+    }
+    Vector3 ViewportToWorldPoint(const Vector3& p) const {
+        return Projection().ViewportToWorldPoint(p);
+    }
+    Vector3 WorldToScreenPoint(const Vector3& p) const {
+        return Projection().WorldToScreenPoint(p);
+    }
+    Vector3 ScreenToWorldPoint(const Vector3& p) const {
+        return Projection().ScreenToWorldPoint(p);
+    }
     Ray ScreenPointToRay(const Vector3& p) const { return Projection().ScreenPointToRay(p); }
     Ray ViewportPointToRay(const Vector3& p) const { return Projection().ViewportPointToRay(p); }
 
     bool orthographic = false;
-    float fieldOfView = 60;        // vertical, degrees
-    float orthographicSize = 5;    // half height, world units
-    float nearClipPlane = 0.3f;    // world units
-    float farClipPlane = 1000;     // world units
+    float fieldOfView = 60;      // vertical, degrees
+    float orthographicSize = 5;  // half height, world units
+    float nearClipPlane = 0.3f;  // world units
+    float farClipPlane = 1000;   // world units
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
 
 protected:

@@ -27,9 +27,9 @@ std::optional<E> EnumFromName(std::string_view name) {
 
 }  // namespace engine
 
-#define HB_ENUM_NAMES(E, ...)                                              \
-    template <>                                                            \
-    struct engine::EnumNames<E> {                                          \
-        static constexpr std::string_view names[] = {__VA_ARGS__};         \
-        static constexpr std::string_view typeName = #E;                   \
+#define HB_ENUM_NAMES(E, ...)                                      \
+    template <>                                                    \
+    struct engine::EnumNames<E> {                                  \
+        static constexpr std::string_view names[] = {__VA_ARGS__}; \
+        static constexpr std::string_view typeName = #E;           \
     };

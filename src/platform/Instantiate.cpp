@@ -68,9 +68,10 @@ GameObject* CloneHierarchy(const GameObject& src, Scene& into, Transform* parent
     for (auto& c : src.components()) {
         const TypeInfo* type = c->GetTypeInfo();
         if (!type || !type->createComponent)
-            throw std::logic_error(std::string("cannot copy object '") + src.name() +
-                                   "': its component " + typeid(*c).name() +
-                                   " is not registered (HB_REFLECT and HB_REGISTER) or is abstract");
+            throw std::logic_error(
+                std::string("cannot copy object '") + src.name() + "': its component " +
+                typeid(*c).name() +
+                " is not registered (HB_REFLECT and HB_REGISTER) or is abstract");
         std::unique_ptr<Component> made = type->createComponent();
         void* to = type->fromComponent(made.get());
         void* from = type->fromComponent(c.get());

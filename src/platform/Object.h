@@ -38,8 +38,8 @@ public:
         if (target) _life = target->LifeToken();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return (_ptr && !_life.expired()) ? _ptr : nullptr; }
     T* operator->() const { return get(); }

@@ -10,21 +10,36 @@ namespace engine {
 
 std::string_view ToString(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool: return "a boolean";
-        case FieldKind::Int: return "an integer";
-        case FieldKind::Float: return "a number";
-        case FieldKind::String: return "a string";
-        case FieldKind::Enum: return "an enumeration member name";
-        case FieldKind::Vector2: return "an array of 2 numbers";
-        case FieldKind::Vector3: return "an array of 3 numbers";
-        case FieldKind::Quaternion: return "an array of 3 Euler angles in degrees";
-        case FieldKind::Color: return "an array of 3 or 4 numbers or \"#rrggbb\"";
-        case FieldKind::ObjectRef: return "an object reference (\"@id\" or \"prefab:Name\")";
-        case FieldKind::ComponentRef: return "a component reference (\"@id\" or \"prefab:Name\")";
-        case FieldKind::AssetRef: return "an asset reference (\"asset:folder/Name\")";
-        case FieldKind::SceneEvent: return "a list of event bindings";
-        case FieldKind::Struct: return "an object";
-        case FieldKind::List: return "an array";
+        case FieldKind::Bool:
+            return "a boolean";
+        case FieldKind::Int:
+            return "an integer";
+        case FieldKind::Float:
+            return "a number";
+        case FieldKind::String:
+            return "a string";
+        case FieldKind::Enum:
+            return "an enumeration member name";
+        case FieldKind::Vector2:
+            return "an array of 2 numbers";
+        case FieldKind::Vector3:
+            return "an array of 3 numbers";
+        case FieldKind::Quaternion:
+            return "an array of 3 Euler angles in degrees";
+        case FieldKind::Color:
+            return "an array of 3 or 4 numbers or \"#rrggbb\"";
+        case FieldKind::ObjectRef:
+            return "an object reference (\"@id\" or \"prefab:Name\")";
+        case FieldKind::ComponentRef:
+            return "a component reference (\"@id\" or \"prefab:Name\")";
+        case FieldKind::AssetRef:
+            return "an asset reference (\"asset:folder/Name\")";
+        case FieldKind::SceneEvent:
+            return "a list of event bindings";
+        case FieldKind::Struct:
+            return "an object";
+        case FieldKind::List:
+            return "an array";
     }
     return "?";
 }

@@ -137,28 +137,30 @@ const TypeInfo& TypeOf();
 
 }  // namespace engine
 
-#define HB_REFLECT(Class, Base)                                       \
-public:                                                               \
-    using ReflectBase = Base;                                         \
-    static constexpr const char* ReflectName = #Class;                \
-    static void Reflect(::engine::Reflector<Class>& r);               \
-    const ::engine::TypeInfo* GetTypeInfo() const override;           \
-                                                                      \
+#define HB_REFLECT(Class, Base)                             \
+public:                                                     \
+    using ReflectBase = Base;                               \
+    static constexpr const char* ReflectName = #Class;      \
+    static void Reflect(::engine::Reflector<Class>& r);     \
+    const ::engine::TypeInfo* GetTypeInfo() const override; \
+                                                            \
 private:
 
 // For plain records (no virtual functions) used as struct or list fields.
-#define HB_REFLECT_STRUCT(Class)                         \
-    using ReflectBase = void;                            \
-    static constexpr const char* ReflectName = #Class;   \
+#define HB_REFLECT_STRUCT(Class)                       \
+    using ReflectBase = void;                          \
+    static constexpr const char* ReflectName = #Class; \
     static void Reflect(::engine::Reflector<Class>& r);
 
 #define HB_CONCAT_INNER(a, b) a##b
 #define HB_CONCAT(a, b) HB_CONCAT_INNER(a, b)
 
 // In the class's .cpp file, inside its namespace.
-#define HB_REGISTER(Class)                                                                  \
-    const ::engine::TypeInfo* Class::GetTypeInfo() const { return &::engine::TypeOf<Class>(); } \
-    [[maybe_unused]] static const bool HB_CONCAT(hbRegistered_, __LINE__) =                 \
+#define HB_REGISTER(Class)                                                  \
+    const ::engine::TypeInfo* Class::GetTypeInfo() const {                  \
+        return &::engine::TypeOf<Class>();                                  \
+    }                                                                       \
+    [[maybe_unused]] static const bool HB_CONCAT(hbRegistered_, __LINE__) = \
         ::engine::Types::Register(::engine::TypeOf<Class>());
 
 #define HB_REGISTER_STRUCT(Class)                                           \

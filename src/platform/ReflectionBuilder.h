@@ -65,7 +65,9 @@ const TypeInfo* TypeOfPtr() {
 // Fills the kind and value operations of a field whose storage has type M.
 template <class M>
 void DescribeValue(FieldInfo& f) {
-    f.copy = [](void* dst, const void* src) { *static_cast<M*>(dst) = *static_cast<const M*>(src); };
+    f.copy = [](void* dst, const void* src) {
+        *static_cast<M*>(dst) = *static_cast<const M*>(src);
+    };
     if constexpr (std::is_same_v<M, bool>) {
         f.kind = FieldKind::Bool;
     } else if constexpr (std::is_same_v<M, int>) {
@@ -92,7 +94,8 @@ void DescribeValue(FieldInfo& f) {
         f.kind = FieldKind::ObjectRef;
     } else if constexpr (IsRef<M>::value) {
         using T = typename IsRef<M>::Target;
-        static_assert(std::is_base_of_v<Component, T>, "Ref fields point at objects or components.");
+        static_assert(std::is_base_of_v<Component, T>,
+                      "Ref fields point at objects or components.");
         f.kind = FieldKind::ComponentRef;
         f.targetType = &TypeOfPtr<T>;
         f.setComponent = [](void* m, Component* c) {
@@ -101,7 +104,9 @@ void DescribeValue(FieldInfo& f) {
             *static_cast<M*>(m) = Ref<T>(t);
             return true;
         };
-        f.getComponent = [](const void* m) -> Component* { return static_cast<const M*>(m)->get(); };
+        f.getComponent = [](const void* m) -> Component* {
+            return static_cast<const M*>(m)->get();
+        };
     } else if constexpr (std::is_pointer_v<M> &&
                          std::is_base_of_v<Asset, std::remove_cv_t<std::remove_pointer_t<M>>>) {
         using T = std::remove_cv_t<std::remove_pointer_t<M>>;
@@ -140,13 +145,20 @@ constexpr ArgKind ArgKindOf() {
         return ArgKind::None;
     } else {
         using P = typename FirstArg<A...>::type;
-        if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-        else if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
-        else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
+        if constexpr (std::is_same_v<P, bool>)
+            return ArgKind::Bool;
+        else if constexpr (std::is_same_v<P, int>)
+            return ArgKind::Int;
+        else if constexpr (std::is_same_v<P, float>)
+            return ArgKind::Float;
         else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>)
             return ArgKind::String;
-        else if constexpr (std::is_same_v<P, GameObject*>) return ArgKind::Object;
-        else static_assert(sizeof(P) == 0, "Event methods take nothing, or one bool, int, float, string or GameObject*.");
+        else if constexpr (std::is_same_v<P, GameObject*>)
+            return ArgKind::Object;
+        else
+            static_assert(
+                sizeof(P) == 0,
+                "Event methods take nothing, or one bool, int, float, string or GameObject*.");
     }
 }
 

@@ -12,7 +12,9 @@ namespace engine {
 HB_REGISTER(Renderer)
 HB_REGISTER(PrimitiveRenderer)
 
-void Renderer::Reflect(Reflector<Renderer>& r) { r.Field("color", &Renderer::color); }
+void Renderer::Reflect(Reflector<Renderer>& r) {
+    r.Field("color", &Renderer::color);
+}
 
 void PrimitiveRenderer::Reflect(Reflector<PrimitiveRenderer>& r) {
     r.Field("shape", &PrimitiveRenderer::shape)
@@ -51,10 +53,13 @@ bool Renderer::isVisible() const {
 
 Vector3 PrimitiveRenderer::LocalSize() const {
     switch (shape) {
-        case PrimitiveShape::Box: return size;
-        case PrimitiveShape::Sphere: return Vector3(radius * 2);
+        case PrimitiveShape::Box:
+            return size;
+        case PrimitiveShape::Sphere:
+            return Vector3(radius * 2);
         case PrimitiveShape::Capsule:
-        case PrimitiveShape::Cylinder: return Vector3(radius * 2, height, radius * 2);
+        case PrimitiveShape::Cylinder:
+            return Vector3(radius * 2, height, radius * 2);
     }
     return size;
 }

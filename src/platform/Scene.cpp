@@ -10,7 +10,9 @@ namespace engine {
 Scene::Scene(std::string name, int buildIndex, bool isTemplate)
     : _name(std::move(name)), _buildIndex(buildIndex), _isTemplate(isTemplate) {}
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name), _nextId++);

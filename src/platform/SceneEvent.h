@@ -14,7 +14,7 @@ class SceneEvent {
 public:
     struct Binding {
         Ref<Component> target;
-        const TypeInfo* type = nullptr;      // the target's type, describing the method
+        const TypeInfo* type = nullptr;  // the target's type, describing the method
         const MethodInfo* method = nullptr;
         EventArg arg;
     };

@@ -36,8 +36,8 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 
 const Matrix4& Transform::localToWorldMatrix() const {
     if (_dirty) {
-        Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                        glm::scale(Matrix4(1), _localScale);
+        Matrix4 local = glm::translate(Matrix4(1), _localPosition) *
+                        glm::mat4_cast(_localRotation) * glm::scale(Matrix4(1), _localScale);
         if (_parent) {
             _localToWorld = _parent->localToWorldMatrix() * local;
             _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
@@ -50,9 +50,13 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return _localToWorld;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    return Vector3(localToWorldMatrix()[3]);
+}
 
 Quaternion Transform::rotation() const {
     localToWorldMatrix();
@@ -72,7 +76,8 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 void Transform::SetRotation(const Quaternion& r) {
-    _localRotation = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * r) : glm::normalize(r);
+    _localRotation =
+        _parent ? glm::normalize(glm::inverse(_parent->rotation()) * r) : glm::normalize(r);
     MarkDirty();
 }
 
@@ -81,8 +86,12 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
     SetRotation(r);
 }
 
-Vector3 Transform::eulerAngles() const { return Mathf::EulerAngles(rotation()); }
-void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Mathf::Euler(d.x, d.y, d.z)); }
+Vector3 Transform::eulerAngles() const {
+    return Mathf::EulerAngles(rotation());
+}
+void Transform::SetEulerAngles(const Vector3& d) {
+    SetRotation(Mathf::Euler(d.x, d.y, d.z));
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     return Vector3(localToWorldMatrix() * Vector4(p, 1));

@@ -31,7 +31,9 @@ inline constexpr Vector3 right{1, 0, 0};
 inline constexpr Vector3 left{-1, 0, 0};
 }  // namespace Vectors
 
-inline Quaternion IdentityRotation() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion IdentityRotation() {
+    return Quaternion(1, 0, 0, 0);
+}
 
 // Vector equality with the engine's tolerance: the squared length of the difference below 1e-10.
 inline bool ApproximatelyEqual(const Vector3& a, const Vector3& b) {

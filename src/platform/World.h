@@ -73,10 +73,10 @@ public:
     const std::string& lastLoadError() const { return _lastLoadError; }
 
     // Hooks for the engine's own systems.
-    Event<> OnInput;                // start of frame
-    Event<float> OnPhysicsStep;     // after each fixed step's FixedUpdate
-    Event<> OnAfterLateUpdate;      // camera system and other late work
-    Event<Scene&> OnSceneLoaded;    // after a new scene went live
+    Event<> OnInput;              // start of frame
+    Event<float> OnPhysicsStep;   // after each fixed step's FixedUpdate
+    Event<> OnAfterLateUpdate;    // camera system and other late work
+    Event<Scene&> OnSceneLoaded;  // after a new scene went live
 
 private:
     struct PendingLoad {

@@ -37,8 +37,8 @@ std::filesystem::path TempDir(const std::string& name) {
 }
 
 TEST(Program, UsageErrorsPrintTheUsageAndExitTwo) {
-    for (const char* args : {"--bogus", "--headless --frames -3", "--headless --validate",
-                             "--headless --scene 99"}) {
+    for (const char* args :
+         {"--bogus", "--headless --frames -3", "--headless --validate", "--headless --scene 99"}) {
         Result r = RunProgram(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("hivebreak"), std::string::npos) << args;
@@ -55,8 +55,9 @@ TEST(Program, HeadlessRunPrintsOneSummaryAndTheSameSeedGivesTheSameState) {
     EXPECT_NE(a.output.find("scene 0 'Start': 120 frames, 2.00 s game time"), std::string::npos)
         << a.output;
     EXPECT_EQ(a.output, b.output);
-    EXPECT_NE(RunProgram("--headless --scene 0 --frames 120 --seed 6 --data-dir " + data.string()).output,
-              a.output);
+    EXPECT_NE(
+        RunProgram("--headless --scene 0 --frames 120 --seed 6 --data-dir " + data.string()).output,
+        a.output);
 }
 
 TEST(Program, ValidateAcceptsTheShippedDataAndNamesFileObjectAndFieldOfBadData) {
@@ -77,8 +78,8 @@ TEST(Program, ValidateAcceptsTheShippedDataAndNamesFileObjectAndFieldOfBadData) 
     EXPECT_NE(bad.output.find("_nextLevelIndex"), std::string::npos) << bad.output;
 
     // A headless run refuses the same scene with a load error.
-    Result run = RunProgram("--headless --frames 1 --content " + content.string() +
-                            " --data-dir " + TempDir("bad-run").string());
+    Result run = RunProgram("--headless --frames 1 --content " + content.string() + " --data-dir " +
+                            TempDir("bad-run").string());
     EXPECT_EQ(run.status, 1) << run.output;
 }
 

@@ -34,7 +34,8 @@ TEST(CameraExtensions, NearAndFarPlanesMapToMinusOneAndOne) {
         for (auto [distance, depth] :
              {std::pair{camera.nearClipPlane, -1.0f}, std::pair{camera.farClipPlane, 1.0f}}) {
             Vector3 world = camera.ViewportToWorldPoint({0.3f, 0.7f, distance});
-            Vector3 normalized = game::CameraExtensions::WorldToNormalizedViewportPoint(camera, world);
+            Vector3 normalized =
+                game::CameraExtensions::WorldToNormalizedViewportPoint(camera, world);
             EXPECT_NEAR(normalized.x, 0.3f, 1e-4f) << name;
             EXPECT_NEAR(normalized.y, 0.7f, 1e-4f) << name;
             EXPECT_NEAR(normalized.z, depth, 1e-4f) << name << " at " << distance;
@@ -48,8 +49,8 @@ TEST(CameraExtensions, NormalizedDepthIsTheClipSpaceDepth) {
         for (float distance : {1.0f, 3.0f, 10.0f, 60.0f}) {
             Vector3 world = camera.ViewportToWorldPoint({0.2f, 0.4f, distance});
             Vector4 clip = viewProjection * Vector4(world, 1);
-            EXPECT_NEAR(game::CameraExtensions::WorldToNormalizedViewportPoint(camera, world).z, clip.z / clip.w,
-                        1e-4f)
+            EXPECT_NEAR(game::CameraExtensions::WorldToNormalizedViewportPoint(camera, world).z,
+                        clip.z / clip.w, 1e-4f)
                 << name << " at " << distance;
         }
     }

@@ -22,7 +22,9 @@ protected:
     void OnDisable() override { ++disables; }
 };
 HB_REGISTER(PooledProbe)
-void PooledProbe::Reflect(engine::Reflector<PooledProbe>& r) { r.Field("marker", &PooledProbe::marker); }
+void PooledProbe::Reflect(engine::Reflector<PooledProbe>& r) {
+    r.Field("marker", &PooledProbe::marker);
+}
 
 namespace {
 
@@ -45,7 +47,8 @@ TEST_F(ObjectPoolerTest, RingHandsOutTheOldestCopyAgainEvenWhileItIsInUse) {
     pooler->AddPool("Bullet", prefab, 3);
     std::vector<engine::GameObject*> got;
     for (int i = 0; i < 4; ++i)
-        got.push_back(pooler->SpawnObjectFromPool("Bullet", Vector3(i, 0, 0), engine::IdentityRotation()));
+        got.push_back(
+            pooler->SpawnObjectFromPool("Bullet", Vector3(i, 0, 0), engine::IdentityRotation()));
     EXPECT_NE(got[0], got[1]);
     EXPECT_NE(got[1], got[2]);
     EXPECT_EQ(got[3], got[0]);

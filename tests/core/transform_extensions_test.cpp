@@ -12,7 +12,8 @@ namespace TE = game::TransformExtensions;
 
 float YawOf(const engine::Transform& t) {
     Vector3 f = t.forward();
-    return engine::Mathf::SignedAngle(engine::Vectors::forward, Vector3(f.x, 0, f.z), engine::Vectors::up);
+    return engine::Mathf::SignedAngle(engine::Vectors::forward, Vector3(f.x, 0, f.z),
+                                      engine::Vectors::up);
 }
 
 TEST(TransformExtensions, TurnsAtMostTheGivenAngleAndLandsExactlyWhenClose) {

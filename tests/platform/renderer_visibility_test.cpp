@@ -17,11 +17,11 @@ TEST(RendererVisibility, DecidedByTheCameraFrustumWithoutAWindow) {
         Vector3 at;
         bool visible;
     } cases[] = {
-        {{0, 0, 0}, true},       // straight ahead
-        {{0, 0, -20}, false},    // behind the camera
-        {{200, 0, 0}, false},    // far to the side
-        {{0, 0, 2000}, false},   // past the far plane
-        {{6.0f, 0, 0}, true},    // inside the 60 degree cone at 10 units (half width ~10.3)
+        {{0, 0, 0}, true},      // straight ahead
+        {{0, 0, -20}, false},   // behind the camera
+        {{200, 0, 0}, false},   // far to the side
+        {{0, 0, 2000}, false},  // past the far plane
+        {{6.0f, 0, 0}, true},   // inside the 60 degree cone at 10 units (half width ~10.3)
     };
     for (const Case& c : cases) {
         r->transform().SetPosition(c.at);

@@ -1,5 +1,5 @@
-#include "platform/render/GlProgram.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/GlProgram.h"
 
 #include <epoxy/gl.h>
 

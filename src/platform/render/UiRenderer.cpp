@@ -1,5 +1,5 @@
-#include "platform/render/GlProgram.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/render/GlProgram.h"
 
 #include <epoxy/gl.h>
 #include <stb_image.h>
