@@ -2,7 +2,6 @@
 // survive, runs out of time in one that never ends, and the usage and load errors; each with
 // its exit status and the outcome as the last line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -12,33 +11,17 @@
 #include <optional>
 #include <string>
 
+#include "ProgramRun.h"
 #include "platform/SceneData.h"
 #include "platform/Trace.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string output;  // stdout and stderr together
-};
-
-Result RunProgram(const std::string& args) {
-    std::string cmd = std::string(HB_BINARY_PATH) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using Result = hbtest::ProgramResult;
+using hbtest::RunProgram;
 
 std::filesystem::path TempDir(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("hivebreak-autoplay-" + name);
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
+    return hbtest::FreshTempDir("autoplay-" + name);
 }
 
 std::string LastLine(const std::string& output) {
