@@ -1,18 +1,21 @@
 #pragma once
-// The designer data of one item kind: its icon on the inventory screen and the pickup labels.
+// The icon of one item kind, made by the designer as a data asset (data/assets/items/).
 #include <string>
 
 #include "economy/ItemName.h"
+#include "platform/Asset.h"
+#include "platform/Reflection.h"
 
 namespace game {
 
-class ItemData {
+class ItemData : public engine::Asset {
+    HB_REFLECT(ItemData, engine::Asset)
 public:
     ItemData() = default;
     ItemData(ItemName name, std::string icon);
 
     ItemName Name() const { return _name; }
-    // Path of the icon sprite.
+    // Path of the icon sprite, under data/sprites/.
     const std::string& Icon() const { return _icon; }
 
 private:

@@ -2,14 +2,24 @@
 
 #include <utility>
 
+#include "platform/ReflectionBuilder.h"
+
 namespace game {
 
+HB_REGISTER(ItemDataStorage)
+
+void ItemDataStorage::Reflect(engine::Reflector<ItemDataStorage>& r) {
+    r.Field("_datas", &ItemDataStorage::_datas);
+}
+
 ItemDataStorage::ItemDataStorage(std::vector<std::shared_ptr<const ItemData>> datas)
-    : _datas(std::move(datas)) {}
+    : _owned(std::move(datas)) {
+    for (const auto& d : _owned) _datas.push_back(d.get());
+}
 
 const ItemData* ItemDataStorage::GetData(ItemName name) const {
-    for (const auto& data : _datas)
-        if (data && data->Name() == name) return data.get();
+    for (const ItemData* data : _datas)
+        if (data && data->Name() == name) return data;
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/Camera.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +15,9 @@ HB_REGISTER(Canvas)
 void Canvas::Reflect(Reflector<Canvas>& r) {
     r.Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortingOrder", &Canvas::sortingOrder);
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("worldSpace", &Canvas::worldSpace)
+        .Field("worldSize", &Canvas::worldSize);
 }
 
 float Canvas::scaleFactor() const {
@@ -27,6 +31,14 @@ float Canvas::scaleFactor() const {
 }
 
 Rect Canvas::pixelRect() const {
+    if (worldSpace) {
+        const Camera* camera = Camera::main();
+        if (!camera) return {0, 0, 0, 0};
+        Vector3 p = camera->WorldToScreenPoint(transform().position());
+        if (p.z <= 0) return {0, 0, 0, 0};
+        const Vector2 size = worldSize * scaleFactor();
+        return {p.x - size.x / 2, p.y - size.y / 2, size.x, size.y};
+    }
     return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 

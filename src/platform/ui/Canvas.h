@@ -19,10 +19,14 @@ public:
     // 0 scales by the width ratio, 1 by the height ratio, between the two blends them.
     float matchWidthOrHeight = 1;
     int sortingOrder = 0;
+    // A world-anchored canvas is a label floating at its object's position as the main camera
+    // sees it: worldSize reference units, centred on that point (nothing when behind it).
+    bool worldSpace = false;
+    Vector2 worldSize{200, 100};  // reference units
 
     // Screen pixels per reference unit for the current Screen size.
     float scaleFactor() const;
-    // The whole screen, in pixels from the bottom-left corner.
+    // The whole screen (or the label's rectangle), in pixels from the bottom-left corner.
     Rect pixelRect() const;
 };
 
