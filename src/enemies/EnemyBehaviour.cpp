@@ -4,6 +4,7 @@
 
 #include "combat/PlayerAimBehaviour.h"
 #include "core/GameConstants.h"
+#include "core/ObjectPooler.h"
 #include "entities/ControllerPhysics.h"
 #include "entities/HumanBehaviour.h"
 #include "entities/PlayerBehaviour.h"
@@ -240,6 +241,24 @@ engine::Routine EnemyBehaviour::StartSlowDown(float time, float strength) {
     co_await engine::WaitSeconds(time);
     _slowDownShares -= delta;
     SetSpeedMultiplier(SpeedMultiplyer() + delta);
+}
+
+namespace {
+engine::Routine ApplyDamageDeleyed(EnemyBehaviour& striker, float damage, float deley) {
+    co_await engine::WaitSeconds(deley);
+    EntityStats* stats = striker.Stats();
+    if (!striker.TargetExist() || (stats && stats->IsDead())) co_return;
+    striker.Target()->TakeDamage(AttackInfo(damage, &striker, false));
+}
+}  // namespace
+
+void EnemyBehaviour::StrikeTarget(float damage, float deley) {
+    if (_animator) _animator->SetTrigger(ShootTriggerParam());
+    // Owned by this component: deactivation or destruction stops the pending hit.
+    StartCoroutine(ApplyDamageDeleyed(*this, damage, deley));
+    if (ObjectPooler* pool = ObjectPooler::Instance)
+        pool->SpawnObjectFromPool("BloodFX", Target()->transform().position(),
+                                  engine::IdentityRotation());
 }
 
 }  // namespace game

@@ -78,6 +78,9 @@ protected:
     void UpdateMovementAnimation();
     virtual engine::Routine StartSlowDown(float time, float strength);
     PlayerBehaviour* Player() const;
+    // The strike the task-driven enemies share: the attack animation, a blood effect on the
+    // target, and the hit landing deley seconds later if target and striker still live.
+    void StrikeTarget(float damage, float deley);
 
     float _rotationSpeed = 400;     // degrees per second
     int _points = 1;                // weight in the level's target and kill tallies

@@ -38,7 +38,6 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    engine::Routine ApplyDamageDeleyed(float deley);
 
     float _moveSpeed = 2;     // units per second
     float _chasingRange = 8;  // units

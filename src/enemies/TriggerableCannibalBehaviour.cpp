@@ -3,7 +3,6 @@
 #include <glm/geometric.hpp>
 
 #include "core/GameConstants.h"
-#include "core/ObjectPooler.h"
 #include "core/TransformExtensions.h"
 #include "core/Vector3Extension.h"
 #include "entities/PlayerBehaviour.h"
@@ -136,17 +135,7 @@ void TriggerableCannibalBehaviour::AttackTask() {
     if (!_attackTimer.Finished() || !TargetExist()) return;
     _attackTimer.Reset();
     _hitReactionTimer.Reset();
-    if (_animator) _animator->SetTrigger(ShootTriggerParam());
-    StartCoroutine(ApplyDamageDeleyed(DamageDeley));
-    if (ObjectPooler* pool = ObjectPooler::Instance)
-        pool->SpawnObjectFromPool("BloodFX", Target()->transform().position(),
-                                  engine::IdentityRotation());
-}
-
-engine::Routine TriggerableCannibalBehaviour::ApplyDamageDeleyed(float deley) {
-    co_await engine::WaitSeconds(deley);
-    if (!TargetExist() || (_stats && _stats->IsDead())) co_return;
-    Target()->TakeDamage(AttackInfo(_damage, this, false));
+    StrikeTarget(_damage, DamageDeley);
 }
 
 void TriggerableCannibalBehaviour::TriggerHit() {

@@ -38,7 +38,6 @@ protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    engine::Routine ApplyDamageDeleyed(float deley);
     engine::Routine StartTrigger();
 
     float _attackRate = 1;   // seconds
