@@ -2,6 +2,8 @@
 // a finger would, clears a group of standing targets with each weapon.
 #include <gtest/gtest.h>
 
+#include "ShippedContent.h"
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -40,22 +42,8 @@ const std::filesystem::path kGroupScene =
 
 class PlayerScenarioTest : public ::testing::Test {
 protected:
-    PlayerScenarioTest() {
-        Inventory::ResetForTests();
-        engine::Input::Reset();
-        engine::Time::SetTimeScale(1);
-        engine::ClearDataCaches();
-        engine::SetContentRoot({});
-        engine::LoadLayerTable(engine::ContentRoot() / "layers.json");
-        world.SetBuildList(engine::LoadBuildList(engine::ContentRoot() / "scenes.json"));
-    }
-    ~PlayerScenarioTest() override {
-        engine::Input::Reset();
-        engine::ClearDataCaches();
-        engine::LayerTable::Get().ResetToDefaults();
-        Inventory::ResetForTests();
-        engine::Log::SetDebugEnabled(true);
-    }
+    PlayerScenarioTest() { hbtest::LoadShippedContent(world); }
+    ~PlayerScenarioTest() override { hbtest::UnloadShippedContent(); }
 
     void Load(const std::filesystem::path& file) {
         world.SetScene(engine::LoadSceneFile(file, "Scenario", 1));

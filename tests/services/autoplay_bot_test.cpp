@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ShippedContent.h"
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -94,22 +96,10 @@ TEST(AutoplayBotDrag, JoystickAxisPointsAlongTheWantedGroundDirection) {
 class AutoplayBotScene : public ::testing::Test {
 protected:
     AutoplayBotScene() {
-        Inventory::ResetForTests();
         LevelManager::CurrentLevelIndex = 0;
-        engine::Input::Reset();
-        engine::Time::SetTimeScale(1);
-        engine::ClearDataCaches();
-        engine::SetContentRoot({});
-        engine::LoadLayerTable(engine::ContentRoot() / "layers.json");
-        world.SetBuildList(engine::LoadBuildList(engine::ContentRoot() / "scenes.json"));
+        hbtest::LoadShippedContent(world);
     }
-    ~AutoplayBotScene() override {
-        engine::Input::Reset();
-        engine::ClearDataCaches();
-        engine::LayerTable::Get().ResetToDefaults();
-        Inventory::ResetForTests();
-        engine::Log::SetDebugEnabled(true);
-    }
+    ~AutoplayBotScene() override { hbtest::UnloadShippedContent(); }
 
     void Load(const std::string& file) {
         world.SetScene(engine::LoadSceneFile(kBotScenes / file, "BotScene", 1));
