@@ -8,21 +8,21 @@
 #include <thread>
 
 #include "app/Programs.h"
-#include "platform/Application.h"
-#include "platform/Camera.h"
-#include "platform/DebugDraw.h"
-#include "platform/EventInputSource.h"
-#include "platform/FollowCamera.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/TextInput.h"
-#include "platform/World.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/FollowCamera.h"
+#include "platform/debug/DebugDraw.h"
+#include "platform/input/EventInputSource.h"
+#include "platform/input/Input.h"
+#include "platform/input/TextInput.h"
+#include "platform/object/Application.h"
+#include "platform/object/Screen.h"
+#include "platform/object/World.h"
 #include "platform/render/PointerEvents.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/services/Log.h"
 
 namespace hb {
 

@@ -5,10 +5,10 @@
 #include "enemies/EnemyFixture.h"
 #include "enemies/TestEnemyBehaviour.h"
 #include "enemies/TriggerableCannibalBehaviour.h"
-#include "platform/Content.h"
-#include "platform/Instantiate.h"
-#include "platform/SceneData.h"
+#include "platform/data/Content.h"
+#include "platform/data/SceneData.h"
 #include "platform/navigation/SceneNavMesh.h"
+#include "platform/object/Instantiate.h"
 #include "platform/physics/PhysicsPuppet.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -1,8 +1,8 @@
 #include "platform/physics/Physics.h"
 #include <cassert>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {

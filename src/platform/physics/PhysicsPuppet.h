@@ -14,12 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/EnumNames.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
-#include "platform/Vector.h"
+#include "platform/data/EnumNames.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Event.h"
 
 namespace engine {
 
