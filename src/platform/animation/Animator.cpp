@@ -1,10 +1,10 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_map>
 
 #include "platform/data/ReflectionBuilder.h"
+#include "platform/debug/Assert.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
 #include "platform/services/Log.h"
@@ -167,7 +167,7 @@ bool Animator::ConsumeTrigger(int id) {
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
-    assert(layer >= 0 && "Animator layers are numbered from 0.");
+    HB_ASSERT(layer >= 0, "Animator layers are numbered from 0.");
     if (layer < 0) return;
     if (layer >= static_cast<int>(_layerWeights.size())) _layerWeights.resize(layer + 1, 0.0f);
     _layerWeights[layer] = Mathf::Clamp01(weight);

@@ -1,10 +1,10 @@
 #include "platform/camera/CameraProjection.h"
 
-#include <cassert>
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
+#include "platform/debug/Assert.h"
 #include "platform/math/Mathf.h"
 
 namespace engine {
@@ -32,12 +32,12 @@ Matrix4 CameraProjection::ViewMatrix() const {
 }
 
 Matrix4 CameraProjection::ProjectionMatrix() const {
-    assert(nearClipPlane < farClipPlane && "The near clip plane must lie before the far one.");
+    HB_ASSERT(nearClipPlane < farClipPlane, "The near clip plane must lie before the far one.");
     if (orthographic) {
         Vector2 half = HalfExtent();
         return glm::orthoLH_NO(-half.x, half.x, -half.y, half.y, nearClipPlane, farClipPlane);
     }
-    assert(nearClipPlane > 0.0f && "A perspective camera needs a near clip plane beyond 0.");
+    HB_ASSERT(nearClipPlane > 0.0f, "A perspective camera needs a near clip plane beyond 0.");
     return glm::perspectiveLH_NO(fieldOfView * Mathf::Deg2Rad, Aspect(), nearClipPlane,
                                  farClipPlane);
 }

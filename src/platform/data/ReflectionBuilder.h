@@ -1,6 +1,5 @@
 #pragma once
 // The templates behind Reflect methods. Include only from .cpp files.
-#include <cassert>
 #include <type_traits>
 
 #include "platform/data/Asset.h"

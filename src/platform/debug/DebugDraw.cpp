@@ -1,9 +1,9 @@
 #include "platform/debug/DebugDraw.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "platform/debug/Assert.h"
 #include "platform/math/Mathf.h"
 
 namespace engine {
@@ -89,7 +89,7 @@ void DebugDraw::WireCapsule(const Vector3& center, float radius, float height,
 }
 
 DebugDraw::ProviderId DebugDraw::AddProvider(std::function<void()> provider) {
-    assert(provider && "DebugDraw::AddProvider was given an empty function; nothing could draw.");
+    HB_ASSERT(provider, "DebugDraw::AddProvider was given an empty function; nothing could draw.");
     if (!provider) return 0;
     ProviderId id = _nextProviderId++;
     _providers.push_back({id, std::move(provider)});

@@ -1,7 +1,6 @@
 #include "platform/object/Component.h"
 
-#include <cassert>
-
+#include "platform/debug/Assert.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
 #include "platform/object/World.h"
@@ -57,7 +56,7 @@ void Component::RunStart() {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     World* world = World::Current();
-    assert(world && "Routines need a running World; create one before starting a routine.");
+    HB_ASSERT(world, "Routines need a running World; create one before starting a routine.");
     if (!_gameObject->activeInHierarchy()) return {};  // an inactive object runs no routines
     return world->routines().Start(this, std::move(routine));
 }

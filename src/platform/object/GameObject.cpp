@@ -1,7 +1,6 @@
 #include "platform/object/GameObject.h"
 
-#include <cassert>
-
+#include "platform/debug/Assert.h"
 #include "platform/object/Scene.h"
 
 namespace engine {
@@ -12,7 +11,7 @@ GameObject::GameObject(Scene& scene, std::string name, std::uint64_t id)
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
-    assert(layer >= 0 && layer < 32 && "Layers are numbered 0 to 31.");
+    HB_ASSERT(layer >= 0 && layer < 32, "Layers are numbered 0 to 31.");
     if (_layer == layer) return;
     _layer = layer;
     // By index: a hook may add components; those see the new layer already.
@@ -20,7 +19,7 @@ void GameObject::SetLayer(int layer) {
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
-    assert(component && "AddComponent needs a component.");
+    HB_ASSERT(component, "AddComponent needs a component.");
     Component* c = component.get();
     c->_gameObject = this;
     _components.push_back(std::move(component));

@@ -1,6 +1,6 @@
 #include "platform/object/Layers.h"
+#include "platform/debug/Assert.h"
 
-#include <cassert>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -38,13 +38,13 @@ void LayerTable::ResetToDefaults() {
 }
 
 void LayerTable::SetName(int layer, std::string name) {
-    assert(layer >= 0 && layer < LayerCount && "layer numbers run from 0 to 31");
+    HB_ASSERT(layer >= 0 && layer < LayerCount, "layer numbers run from 0 to 31");
     _names[layer] = std::move(name);
 }
 
 void LayerTable::SetCollides(int a, int b, bool collide) {
-    assert(a >= 0 && a < LayerCount && b >= 0 && b < LayerCount &&
-           "layer numbers run from 0 to 31");
+    HB_ASSERT(a >= 0 && a < LayerCount && b >= 0 && b < LayerCount,
+              "layer numbers run from 0 to 31");
     if (collide) {
         _collides[a] |= 1u << b;
         _collides[b] |= 1u << a;

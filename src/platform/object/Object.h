@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/debug/Assert.h"
+
 namespace engine {
 
 class Object {
@@ -42,8 +44,14 @@ public:
         : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return (_ptr && !_life.expired()) ? _ptr : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* target = get();
+        HB_ASSERT(target,
+                  "Dereferenced an empty Ref: its object is gone or was never set; "
+                  "test the Ref (or call get()) first.");
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
     void reset() {
         _ptr = nullptr;

@@ -1,8 +1,8 @@
 #include "platform/object/Scene.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "platform/debug/Assert.h"
 #include "platform/object/World.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     GameObject* go = owned.get();
     _objects.push_back(std::move(owned));
     if (parent) {
-        assert(&parent->gameObject().scene() == this && "A parent must live in the same scene.");
+        HB_ASSERT(&parent->gameObject().scene() == this, "A parent must live in the same scene.");
         // Attach without running hooks: the new object has no components yet.
         go->_transform._parent = parent;
         parent->_children.push_back(&go->_transform);

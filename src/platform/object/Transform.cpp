@@ -1,9 +1,9 @@
 #include "platform/object/Transform.h"
 
 #include <algorithm>
-#include <cassert>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/debug/Assert.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
 
@@ -118,8 +118,8 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (newParent == _parent) return;
-    assert((!newParent || !newParent->IsChildOf(*this)) &&
-           "SetParent would make a transform its own ancestor; detach the parent first.");
+    HB_ASSERT((!newParent || !newParent->IsChildOf(*this)),
+              "SetParent would make a transform its own ancestor; detach the parent first.");
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();

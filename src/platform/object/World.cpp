@@ -1,8 +1,7 @@
 #include "platform/object/World.h"
 
-#include <cassert>
-
 #include "platform/data/SceneData.h"
+#include "platform/debug/Assert.h"
 #include "platform/debug/DebugViews.h"
 #include "platform/navigation/SceneNavMesh.h"
 #include "platform/services/Log.h"
@@ -29,7 +28,7 @@ World::~World() {
 }
 
 void World::Step(float unscaledDelta) {
-    assert(_current == this && "Step the current world; another world was created after it.");
+    HB_ASSERT(_current == this, "Step the current world; another world was created after it.");
     Time::_unscaledDeltaTime = unscaledDelta;
     Time::_deltaTime = unscaledDelta * Time::_timeScale;
     Time::_unscaledTime += unscaledDelta;
@@ -60,7 +59,7 @@ void World::Step(float unscaledDelta) {
 }
 
 void World::SetScene(std::unique_ptr<Scene> scene) {
-    assert(scene && "SetScene needs a scene.");
+    HB_ASSERT(scene, "SetScene needs a scene.");
     Activate(std::move(scene));
 }
 

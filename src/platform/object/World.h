@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/debug/Assert.h"
 #include "platform/object/Scene.h"
 #include "platform/time/Event.h"
 #include "platform/time/Routine.h"
@@ -47,6 +48,13 @@ public:
     ~World();
 
     static World* Current() { return _current; }
+    // The current world, for the calls that cannot do without one.
+    static World& Require() {
+        HB_ASSERT(_current,
+                  "No world is running: create an engine::World before loading or searching "
+                  "scenes.");
+        return *_current;
+    }
 
     Scene& scene() { return *_scene; }
     RoutineScheduler& routines() { return _routines; }
@@ -102,17 +110,17 @@ private:
 // Static access in the gameplay's terms.
 class SceneManager {
 public:
-    static Scene& GetActiveScene() { return World::Current()->scene(); }
-    static void LoadScene(int buildIndex) { World::Current()->LoadScene(buildIndex); }
-    static void LoadScene(std::string_view name) { World::Current()->LoadScene(name); }
+    static Scene& GetActiveScene() { return World::Require().scene(); }
+    static void LoadScene(int buildIndex) { World::Require().LoadScene(buildIndex); }
+    static void LoadScene(std::string_view name) { World::Require().LoadScene(name); }
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
-        return World::Current()->LoadSceneAsync(buildIndex);
+        return World::Require().LoadSceneAsync(buildIndex);
     }
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name) {
-        return World::Current()->LoadSceneAsync(name);
+        return World::Require().LoadSceneAsync(name);
     }
     static int sceneCountInBuildSettings() {
-        return static_cast<int>(World::Current()->buildList().size());
+        return static_cast<int>(World::Require().buildList().size());
     }
 };
 
@@ -122,11 +130,11 @@ void Destroy(GameObject* object);
 void Destroy(Component* component);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    return World::Current()->scene().FindObjectOfType<T>(includeInactive);
+    return World::Require().scene().FindObjectOfType<T>(includeInactive);
 }
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    return World::Current()->scene().FindObjectsOfType<T>(includeInactive);
+    return World::Require().scene().FindObjectsOfType<T>(includeInactive);
 }
 
 }  // namespace engine

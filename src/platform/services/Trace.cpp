@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/debug/Assert.h"
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
 
@@ -101,7 +101,7 @@ void Trace::Write(std::string_view event, const TraceFields& fields) {
     line["time"] = Time::time();
     line["event"] = std::string(event);
     for (const auto& [key, value] : fields) {
-        assert(!IsReserved(key) && "Trace fields may not be named frame, time or event.");
+        HB_ASSERT(!IsReserved(key), "Trace fields may not be named frame, time or event.");
         if (IsReserved(key)) continue;
         line[key] = ToJson(value);
     }

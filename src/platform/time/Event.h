@@ -4,12 +4,12 @@
 // removed mid-raise is not called again, a handler added mid-raise waits for the next raise,
 // and the list itself is only tidied once the outermost raise has returned.
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
+#include "platform/debug/Assert.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ public:
     // The owner lets a component drop all of its handlers at once when it goes away.
     // Returns a nonzero id, unique within this event (0 only for an empty handler).
     Id Subscribe(Handler handler, const void* owner = nullptr) {
-        assert(handler && "Event::Subscribe was given an empty handler; nothing could be called.");
+        HB_ASSERT(handler, "Event::Subscribe was given an empty handler; nothing could be called.");
         if (!handler) return 0;
         Id id = _nextId++;
         // A running handler lives in _handlers; growing that vector now could move it
