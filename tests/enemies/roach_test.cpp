@@ -127,7 +127,9 @@ TEST_P(RoachRageTest, TheRageChanceDecidesOnEveryNewTarget) {
     // group's own change to chasing.
     ASSERT_TRUE(RunUntilState(roach, c.rages ? "RoachRage" : "RoachChasing", 1));
     EXPECT_EQ(roach->Target(), first);
-    if (c.rages) ASSERT_TRUE(RunUntilState(roach, "RoachChasing", 3)) << "the rage ends";
+    if (c.rages) {
+        ASSERT_TRUE(RunUntilState(roach, "RoachChasing", 3)) << "the rage ends";
+    }
     Frames(2);
     roach->SetTarget(second);  // between phases that changed nothing
     EXPECT_EQ(StateOf(roach), c.rages ? "RoachRage" : "RoachChasing");
