@@ -114,6 +114,8 @@ void RoachBehaviour::OnObjectSpawn() {
         SetPathfindingTarget(&player->transform());
     }
     _taskManager = TaskManager();
+    // The body shows alive again.
+    if (_animator) _animator->SetBool(IsDeadParam(), false);
 }
 
 }  // namespace game

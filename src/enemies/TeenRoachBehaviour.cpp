@@ -4,6 +4,7 @@
 #include "enemies/states/RoachCombatGroup.h"
 #include "enemies/states/RoachNonCombatGroup.h"
 #include "enemies/states/RoachRetreatingGroup.h"
+#include "platform/animation/Animator.h"
 #include "platform/data/ReflectionBuilder.h"
 
 namespace game {
@@ -19,6 +20,11 @@ void TeenRoachBehaviour::Reflect(engine::Reflector<TeenRoachBehaviour>& r) {
         .Field(HB_FIELD(_retreatingState))
         .Field(HB_FIELD(_circlingState))
         .Field(HB_FIELD(_rageState));
+}
+
+int TeenRoachBehaviour::ExplodingParam() {
+    static const int id = engine::Animator::StringToHash("Exploding");
+    return id;
 }
 
 void TeenRoachBehaviour::Awake() {
@@ -49,6 +55,7 @@ void TeenRoachBehaviour::ProcessTargetApear() {
 void TeenRoachBehaviour::StartAttack(float deley) {
     RoachBehaviour::StartAttack(deley);
     _exploding = true;
+    if (_animator) _animator->SetBool(ExplodingParam(), true);
 }
 
 void TeenRoachBehaviour::TakeDamage(const AttackInfo& info) {
@@ -85,6 +92,7 @@ void TeenRoachBehaviour::PlayExplodeParticles() {
 void TeenRoachBehaviour::OnObjectSpawn() {
     // A teen from the pool starts whole: the last life's burst must not leave it immune.
     _exploding = false;
+    if (_animator) _animator->SetBool(ExplodingParam(), false);
     RoachBehaviour::OnObjectSpawn();
     _stateMachine.Initialize(&_idleState);
 }

@@ -19,6 +19,9 @@ public:
     // How long the burst body stays before it is switched off.
     static constexpr float BurstDisableTime = 0.25f;  // seconds
 
+    // Animator flag: the body swells and flashes until it bursts.
+    static int ExplodingParam();
+
     bool Exploding() const { return _exploding; }
     float ExplodeRadius() const { return _explodeRadius; }
 
