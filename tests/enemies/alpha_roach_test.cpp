@@ -132,5 +132,19 @@ TEST_F(AlphaRoachTest, SlowDownsAndRecoilDoNothingToTheAlpha) {
               0);
 }
 
+// The charge allowed but the target too near to charge: the alpha backs off between bites
+// instead of flipping between chasing and retreating every frame.
+TEST_F(AlphaRoachTest, AnAllowedChargeAtANearTargetDoesNotCallARetreatBack) {
+    Bake();
+    AlphaRoach* alpha = Alpha({0, 0, 1.5f});
+    SetField(*alpha, "_safeRadius", 8.0f);
+    SetField(*alpha, "_attackRate", 30.0f);
+    Start();
+    ASSERT_TRUE(RunUntilState(alpha, "RoachRetreating", 1));
+    ASSERT_TRUE(alpha->RamWatch.Check(alpha->RamRate()));
+    States states = StatesDuring(alpha, 0.5f);
+    EXPECT_EQ(states, States{"RoachRetreating"});
+}
+
 }  // namespace
 }  // namespace game

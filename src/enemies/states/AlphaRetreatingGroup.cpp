@@ -17,9 +17,13 @@ bool AlphaRetreatingGroup::CheckConditions() {
         _stateMachine->ChangeState(alpha->NonCombatGroup()->StartState());
         return true;
     }
-    if (alpha->DistanceToTarget() > alpha->SafeRadius() ||
-        alpha->AttackWatch().Check(alpha->AttackRate()) ||
-        alpha->RamWatch.Check(alpha->RamRate())) {
+    // An allowed charge calls it back only when the chase could start one: against a near
+    // target the chase would hand straight back here, flipping the two states every frame.
+    const float distance = alpha->DistanceToTarget();
+    const bool chargeWanted =
+        alpha->RamWatch.Check(alpha->RamRate()) && distance > alpha->DistanceToRam();
+    if (distance > alpha->SafeRadius() || alpha->AttackWatch().Check(alpha->AttackRate()) ||
+        chargeWanted) {
         _stateMachine->ChangeState(alpha->CombatGroup()->StartState());
         return true;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The alpha backing off or circling: as a roach's, and back to chasing as soon as its charge
-// is allowed again too.
+// The alpha backing off or circling: as a roach's, and back to chasing as soon as a charge is
+// allowed again at a target far enough to charge.
 #include "enemies/states/RoachRetreatingGroup.h"
 
 namespace game {
