@@ -136,7 +136,10 @@ TEST_P(RoachRageTest, TheRageChanceDecidesOnEveryNewTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chances, RoachRageTest,
-                         ::testing::Values(RageCase{0, false}, RageCase{100, true}));
+                         ::testing::Values(RageCase{0, false}, RageCase{100, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.rages ? "Always" : "Never");
+                         });
 
 TEST_F(RoachTest, ABiteWhoseTargetDiedDuringItsDelayDealsNothing) {
     HumanBehaviour* ally = Ally({0, 0, 0});
