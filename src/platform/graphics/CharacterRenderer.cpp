@@ -384,16 +384,20 @@ void CharacterRenderer::PoseRoach(std::vector<PosedPart>& out) const {
             const float phase = _phase + (tripodA ? 0.0f : Mathf::PI);
             const float yaw = hips[i].yaw + 22 * amplitude * std::sin(phase);
             const float lift = 0.06f * s * amplitude * std::max(0.0f, std::cos(phase));
-            // Dead, the legs draw in towards the belly.
-            const float reach = 1 - 0.45f * fall;
             const float out1 = side * std::cos(yaw * Mathf::Deg2Rad);
             const float along = std::sin(yaw * Mathf::Deg2Rad);
             const Vector3 hip(side * 0.13f * s, -0.03f * s, hips[i].z * s);
-            const Vector3 knee = hip + Vector3(out1 * 0.16f * s * reach, 0.08f * s + lift,
-                                               along * 0.16f * s * reach);
-            const Vector3 foot =
-                knee + Vector3(out1 * 0.12f * s * reach, -(backY + 0.05f * s + lift) * reach,
-                               along * 0.12f * s * reach);
+            const Vector3 outward(out1, 0, along);
+            // Standing, a thigh rises out of the thorax and a shin comes down to the ground;
+            // dead, both fold up over the belly (the body's -y once it lies on its back).
+            const Vector3 kneeStanding =
+                hip + outward * (0.16f * s) + Vector3(0, 0.08f * s + lift, 0);
+            const Vector3 kneeDead = hip + outward * (0.1f * s) + Vector3(0, -0.08f * s, 0);
+            const Vector3 knee = kneeStanding + (kneeDead - kneeStanding) * fall;
+            const Vector3 footStanding =
+                kneeStanding + outward * (0.12f * s) + Vector3(0, -(backY + 0.05f * s + lift), 0);
+            const Vector3 footDead = kneeDead + Vector3(-side * 0.04f * s, -0.14f * s, 0.02f * s);
+            const Vector3 foot = footStanding + (footDead - footStanding) * fall;
             const CharacterPart part = side < 0 ? CharacterPart::LeftLeg : CharacterPart::RightLeg;
             out.push_back({part, PrimitiveShape::Capsule,
                            Vector3(thickness, glm::length(knee - hip), thickness),
