@@ -87,6 +87,25 @@ void RoachBehaviour::StartAttack(float deley) {
     StartCoroutine(ApplyDamageDeleyed(deley));
 }
 
+void RoachBehaviour::SetUpMachine(AI::State& idle, AI::State& chasing, AI::State& attack,
+                                  AI::State& retreating, AI::State& circling, AI::State& rage) {
+    _nonCombatGroup = std::make_unique<AI::RoachNonCombatGroup>();
+    _combatGroup = std::make_unique<AI::RoachCombatGroup>();
+    _retreatingGroup = std::make_unique<AI::RoachRetreatingGroup>();
+    idle.Initialize(this, &_stateMachine, _nonCombatGroup.get());
+    chasing.Initialize(this, &_stateMachine, _combatGroup.get());
+    attack.Initialize(this, &_stateMachine, _combatGroup.get());
+    retreating.Initialize(this, &_stateMachine, _retreatingGroup.get());
+    circling.Initialize(this, &_stateMachine, _retreatingGroup.get());
+    rage.Initialize(this, &_stateMachine, nullptr);
+    _nonCombatGroup->Initialize(&_stateMachine, this, &idle);
+    _combatGroup->Initialize(&_stateMachine, this, &chasing);
+    _retreatingGroup->Initialize(&_stateMachine, this, &retreating);
+    for (AI::State* s : {&idle, &chasing, &attack, &retreating, &circling, &rage})
+        _stateMachine.AddState(s);
+    _stateMachine.Initialize(&idle);
+}
+
 void RoachBehaviour::RollRage(float chance, AI::State& rageState) {
     if (!_stateMachine.CurrentState()) return;
     if (engine::Random::Range(0.0f, 100.0f) < chance) _stateMachine.ChangeState(&rageState);

@@ -66,6 +66,11 @@ protected:
     virtual void ProcessTargetApear() {}
     // Whether the machine runs this frame: the level has started and the roach lives.
     bool Thinking() const;
+    // The set-up of a roach with the three plain groups: idle in the non-combat group, chasing
+    // and attack in the combat group, retreating and circling in the retreating group, rage in
+    // none; every state registered and the machine started idle.
+    void SetUpMachine(AI::State& idle, AI::State& chasing, AI::State& attack, AI::State& retreating,
+                      AI::State& circling, AI::State& rage);
     // The rage roll shared by the roach kinds: below chance (percent) the machine changes to
     // the rage state, when this phase has not changed state yet.
     void RollRage(float chance, AI::State& rageState);

@@ -1,9 +1,6 @@
 #include "enemies/TeenRoachBehaviour.h"
 
 #include "core/GameConstants.h"
-#include "enemies/states/RoachCombatGroup.h"
-#include "enemies/states/RoachNonCombatGroup.h"
-#include "enemies/states/RoachRetreatingGroup.h"
 #include "platform/animation/Animator.h"
 #include "platform/data/ReflectionBuilder.h"
 
@@ -29,23 +26,8 @@ int TeenRoachBehaviour::ExplodingParam() {
 
 void TeenRoachBehaviour::Awake() {
     RoachBehaviour::Awake();
-    _nonCombatGroup = std::make_unique<AI::RoachNonCombatGroup>();
-    _combatGroup = std::make_unique<AI::RoachCombatGroup>();
-    _retreatingGroup = std::make_unique<AI::RoachRetreatingGroup>();
-    _idleState.Initialize(this, &_stateMachine, _nonCombatGroup.get());
-    _chasingState.Initialize(this, &_stateMachine, _combatGroup.get());
-    _attackingState.Initialize(this, &_stateMachine, _combatGroup.get());
-    _retreatingState.Initialize(this, &_stateMachine, _retreatingGroup.get());
-    _circlingState.Initialize(this, &_stateMachine, _retreatingGroup.get());
-    _rageState.Initialize(this, &_stateMachine, nullptr);
-    _nonCombatGroup->Initialize(&_stateMachine, this, &_idleState);
-    _combatGroup->Initialize(&_stateMachine, this, &_chasingState);
-    _retreatingGroup->Initialize(&_stateMachine, this, &_retreatingState);
-    for (AI::State* s :
-         std::initializer_list<AI::State*>{&_idleState, &_chasingState, &_attackingState,
-                                           &_retreatingState, &_circlingState, &_rageState})
-        _stateMachine.AddState(s);
-    _stateMachine.Initialize(&_idleState);
+    SetUpMachine(_idleState, _chasingState, _attackingState, _retreatingState, _circlingState,
+                 _rageState);
 }
 
 void TeenRoachBehaviour::ProcessTargetApear() {
