@@ -127,11 +127,13 @@ void RoachBehaviour::OnObjectSpawn() {
     _scanWatch.Reset();
     if (_stats) _stats->ResetHealth();
     ResetPathfinding();
-    EnableAvoiding = _avoidingByDesign;
     if (PlayerBehaviour* player = Player()) {
         SetTarget(player);
         SetPathfindingTarget(&player->transform());
     }
+    // After the target: a rage rolled on it is entered and at once replaced by the idle start,
+    // never exited.
+    EnableAvoiding = _avoidingByDesign;
     _taskManager = TaskManager();
     // The body shows alive again.
     if (_animator) _animator->SetBool(IsDeadParam(), false);

@@ -90,7 +90,7 @@ protected:
 private:
     engine::Event<>::Id _targetAppearSubscription = 0;
     // The designer's avoidance switch, given back on re-spawn (the last life may have ended
-    // in a state that had switched it off).
+    // in a state that had switched it off, or the new target's rage roll entered one).
     bool _avoidingByDesign = false;
 };
 

@@ -157,17 +157,20 @@ TEST_F(RoachTest, ABiteWhoseTargetDiedDuringItsDelayDealsNothing) {
 TEST_F(RoachTest, ARoachFromThePoolComesBackWholeChasingThePlayer) {
     HumanBehaviour* ally = Ally({0, 0, 0});
     Bake();
-    TestRoachBehaviour* roach = Roach({0, 0, 3});
+    TestRoachBehaviour* roach = Roach({0, 0, 5});
     Start();
-    ASSERT_TRUE(RunUntilState(roach, "RoachAttack", 3));
+    ASSERT_TRUE(RunUntilState(roach, "RoachChasing", 3));
+    Frames(3);  // phases that change nothing: a change on the re-spawn's new target may happen
     roach->TakeDamage(AttackInfo(100, ally, false));
     ASSERT_TRUE(roach->IsDead());
     Frames(2);
-    EXPECT_EQ(StateOf(roach), "RoachAttack") << "the dead keep their state, already left";
-    EXPECT_TRUE(roach->EnableAvoiding);
+    EXPECT_EQ(StateOf(roach), "RoachChasing") << "the dead keep their state, already left";
 
+    SetField(*roach, "_rageChance", 100.0f);  // the new target's roll must leave nothing behind
     roach->OnObjectSpawn();
     EXPECT_FALSE(roach->IsDead());
+    EXPECT_EQ(Fired(roach, engine::Animator::StringToHash("Rage")), 1) << "it did roll a rage";
+    EXPECT_TRUE(roach->EnableAvoiding);
     EXPECT_EQ(roach->Target(), behaviour);
     EXPECT_EQ(StateOf(roach), "RoachIdle");
     Frames(1);
