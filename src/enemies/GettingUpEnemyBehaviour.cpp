@@ -134,7 +134,9 @@ engine::Routine GettingUpEnemyBehaviour::UpdateModel() {
     engine::GameObject* model = _modelTransform.get();
     if (ragdoll) ragdoll->DisablePuppet();
     if (model) {
-        TeleportTo(model->transform().position() + engine::Vector3(0, 1, 0));
+        // Onto the body where it lies. No lift to drop from: the capsule is off until the
+        // body stands, so it would hang in the air meanwhile.
+        TeleportTo(model->transform().position());
         model->transform().SetLocalPosition(engine::Vector3(0));
     }
     if (ragdoll) {

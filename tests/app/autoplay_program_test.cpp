@@ -85,6 +85,17 @@ std::string ReadAll(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The shipped data with the build list replaced by one test scene from tests/data/bot.
+std::filesystem::path ContentWithOnly(const std::string& sceneName, const std::string& file) {
+    auto content = TempDir(sceneName + "-content");
+    std::filesystem::copy(HB_SOURCE_DATA_DIR, content, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(std::filesystem::path(HB_TEST_DATA_DIR) / "bot" / file,
+                               content / "scenes" / file);
+    std::ofstream(content / "scenes.json") << R"({"scenes": [{"name": ")" << sceneName
+                                           << R"(", "file": "scenes/)" << file << R"("}]})";
+    return content;
+}
+
 // The bot wins the level for seeds 1 to 5, each within ten minutes of game time.
 void ExpectBotWinsForSeedsOneToFive(const char* level) {
     {
@@ -126,13 +137,7 @@ TEST(AutoplayProgram, BotWinsTheGraveyardAndTheNestForSeedsOneToFive) {
 // The player walks across the finish on the way to the mother (the silver lying on it records
 // when); the level is won only when the player comes back to it after she is dead.
 TEST(AutoplayProgram, AClearingLevelIsNotWonAtTheFinishWhileAMotherLivesAndIsWonAfter) {
-    auto content = TempDir("mother-content");
-    std::filesystem::copy(HB_SOURCE_DATA_DIR, content, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(
-        std::filesystem::path(HB_TEST_DATA_DIR) / "bot" / "mother_behind_finish.json",
-        content / "scenes" / "mother_behind_finish.json");
-    std::ofstream(content / "scenes.json")
-        << R"({"scenes": [{"name": "MotherBehindFinish", "file": "scenes/mother_behind_finish.json"}]})";
+    auto content = ContentWithOnly("MotherBehindFinish", "mother_behind_finish.json");
     auto dir = TempDir("mother");
     Result r = RunProgram("--headless --autoplay --scene 0 --seed 1 --max-seconds 120 --content " +
                           content.string() + " --trace " + (dir / "run.jsonl").string() +
@@ -178,12 +183,7 @@ TEST(AutoplayProgram, OneSeedPlaysOneGame) {
 // Four cannibals round a player with one point of health: the level is lost, the level's
 // reload ends the run, and the status says so.
 TEST(AutoplayProgram, LostLevelEndsInDefeatWithStatusThree) {
-    auto content = TempDir("defeat-content");
-    std::filesystem::copy(HB_SOURCE_DATA_DIR, content, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(std::filesystem::path(HB_TEST_DATA_DIR) / "bot" / "surrounded.json",
-                               content / "scenes" / "surrounded.json");
-    std::ofstream(content / "scenes.json")
-        << R"({"scenes": [{"name": "Surrounded", "file": "scenes/surrounded.json"}]})";
+    auto content = ContentWithOnly("Surrounded", "surrounded.json");
     auto dir = TempDir("defeat");
     Result r = RunProgram("--headless --autoplay --scene 0 --seed 2 --max-seconds 60 --content " +
                           content.string() + " --trace " + (dir / "run.jsonl").string() +
