@@ -10,6 +10,7 @@
 #include "enemies/MomBehaviour.h"
 #include "level/SpawnFixture.h"
 #include "platform/data/ReflectionBuilder.h"
+#include "platform/debug/DebugDraw.h"
 #include "platform/object/Layers.h"
 #include "platform/physics/PhysicsPuppet.h"
 
@@ -142,6 +143,28 @@ TEST_F(SpawningEnemiesTest, ACorkStrikesWhatIsInItsConeAtItsRateAndNothingBeyond
     Seconds(1);
     EXPECT_FLOAT_EQ(allies[0].second->Stats()->CurrentHealth(), 80) << "a second strike";
     EXPECT_EQ(cork->AttackRange(), 90);
+}
+
+TEST_F(SpawningEnemiesTest, TheDebugViewDrawsACorksStrikeConeOnTheGroundAlongItsForward) {
+    auto* cork = Enemy<CorkBehaviour>({2, 0, 5}, 100, {}, "Cork");
+    Frames(1);
+    engine::DebugDraw::SetEnabled(true);
+    engine::DebugDraw::Clear();
+    engine::DebugDraw::RunProviders();
+    float farthest = 0, widest = 0;
+    for (const engine::DebugLine& l : engine::DebugDraw::Lines()) {
+        for (Vector3 p : {l.from, l.to}) {
+            Vector3 d = p - cork->transform().position();
+            if (std::abs(d.y - 0.05f) > 1e-3f || glm::length(d) > cork->AttackRadius() + 0.06f)
+                continue;  // not the cone
+            farthest = std::max(farthest, d.z);
+            widest = std::max(widest, std::abs(d.x));
+        }
+    }
+    engine::DebugDraw::Clear();
+    engine::DebugDraw::SetEnabled(false);
+    EXPECT_NEAR(farthest, cork->AttackRadius(), 1e-3f);
+    EXPECT_NEAR(widest, cork->AttackRadius() * std::sin(glm::radians(45.0f)), 1e-3f);
 }
 
 TEST_F(SpawningEnemiesTest, AChestIgnoresAlliesAndBrokenByThePlayerLeavesItsItemInTheWorld) {
