@@ -130,6 +130,8 @@ void GettingUpEnemyBehaviour::TriggerTask() {
 
 engine::Routine GettingUpEnemyBehaviour::UpdateModel() {
     co_await engine::WaitSeconds(_triggerTime);
+    // A body killed meanwhile belongs to its death's ragdoll.
+    if (_stats && _stats->IsDead()) co_return;
     RagdollController* ragdoll = Ragdoll();
     engine::GameObject* model = _modelTransform.get();
     if (ragdoll) ragdoll->DisablePuppet();
@@ -145,6 +147,7 @@ engine::Routine GettingUpEnemyBehaviour::UpdateModel() {
     }
     ShowLying(false);
     co_await engine::WaitSeconds(RiseTime);
+    if (_stats && _stats->IsDead()) co_return;
     if (ragdoll) ragdoll->DisablePuppet();
     if (model) {
         // Only the heading: the capsule stays upright whatever the body's last tilt.
@@ -155,7 +158,6 @@ engine::Routine GettingUpEnemyBehaviour::UpdateModel() {
         model->transform().SetLocalRotation(engine::IdentityRotation());
     }
     _isStandUp = true;
-    if (_stats && _stats->IsDead()) co_return;
     if (_controller) _controller->SetEnabled(true);
     gameObject().SetLayer(GameConstants::EnemyLayerIndex);
 }

@@ -235,6 +235,18 @@ TEST_F(SpawningEnemiesTest, AGettingUpEnemyFallsAtTheStartAndNoEnemyQueryFindsIt
     EXPECT_EQ(puppet->state(), engine::PuppetState::Alive);
 }
 
+TEST_F(SpawningEnemiesTest, AGettingUpEnemyKilledWhileRisingStaysDownAndOffTheEnemyLayer) {
+    auto* corpse = Enemy<GettingUpEnemyBehaviour>({0, 0, 30}, 100, {}, "Corpse", true, true);
+    Start();
+    Seconds(3);  // lying 2 s, then rising
+    corpse->Stats()->InstaDeath();
+    Seconds(2);
+    EXPECT_NE(corpse->gameObject().layer(), GameConstants::EnemyLayerIndex);
+    EXPECT_FALSE(corpse->Controller()->enabled());
+    EXPECT_EQ(corpse->gameObject().GetComponent<engine::PhysicsPuppet>()->state(),
+              engine::PuppetState::Dead);
+}
+
 TEST_F(SpawningEnemiesTest, AGettingUpEnemyStrikesWithNoDelayBetweenTheAnimationAndTheHit) {
     auto* corpse = Enemy<GettingUpEnemyBehaviour>(
         {0, 0, 1}, 100,
