@@ -155,7 +155,8 @@ void AllyBehaviour::Update() {
         }
         if (!_isAvoidingAlly() && FirstAllyNear())
             _taskManager.AddTask("AllyAvoiding", 0.25f, [this] { AvoidAlly(); });
-        if (_shooting && _shooting->Weapon()) UpdateAimDirection(_shooting->ShootPoint().position());
+        if (_shooting && _shooting->Weapon())
+            UpdateAimDirection(_shooting->ShootPoint().position());
     } else {
         if (d < AvoidDistance && !_isTaskExist()) {
             _taskManager.AddTask("PlayerAvoiding", 0.75f, [this] { AvoidPlayer(); });
@@ -199,10 +200,9 @@ void AllyBehaviour::Shooting() {
     }
     EntityBehaviour* main = _mainAlly.get();
     if (!TargetExist()) {
-        _lookDirection = CurrentSpeed() > 0.05f && main ? main->transform().forward()
-                                                        : transform().forward();
-        TransformExtensions::LookInDirection(transform(), _lookDirection,
-                                             _rotationSpeed / 3 * dt);
+        _lookDirection =
+            CurrentSpeed() > 0.05f && main ? main->transform().forward() : transform().forward();
+        TransformExtensions::LookInDirection(transform(), _lookDirection, _rotationSpeed / 3 * dt);
         return;
     }
     EntityBehaviour* target = Target();

@@ -17,11 +17,11 @@ public:
     // Names of the live tasks, refreshed every frame for inspection.
     std::vector<std::string> TaskList;
 
-    static constexpr float AvoidDistance = 1.4f;  // units
-    static constexpr float WallCheckLength = 2;   // units behind the ally
+    static constexpr float AvoidDistance = 1.4f;      // units
+    static constexpr float WallCheckLength = 2;       // units behind the ally
     static constexpr float StopAfterWalking = 0.75f;  // seconds of the escort walking
-    static constexpr float ShootAngle = 2.5f;     // degrees
-    static constexpr float PointBlank = 1;        // units from the muzzle
+    static constexpr float ShootAngle = 2.5f;         // degrees
+    static constexpr float PointBlank = 1;            // units from the muzzle
 
     EntityBehaviour* MainAlly() const { return _mainAlly.get(); }
     bool _isReturning() const { return _taskManager.ContainsTask("Returning"); }
@@ -62,8 +62,8 @@ private:
 
     float _progressToUnimmortal = 0.5f;
     engine::Ref<EntityBehaviour> _mainAlly;
-    float _stickSafeRange = 2;  // units beyond _stickRange before a standing ally walks back
-    float _stickRange = 3;      // units kept from the escort while following
+    float _stickSafeRange = 2;   // units beyond _stickRange before a standing ally walks back
+    float _stickRange = 3;       // units kept from the escort while following
     float _enemyCloseRange = 2;  // units
     float _enemyFarRange = 5;    // units
     int _enemyMask = 0;          // layer mask; kept for the data, the enemy layer is used

@@ -19,12 +19,12 @@ namespace game {
 class HeadCrabBehaviour : public EnemyBehaviour {
     HB_REFLECT(HeadCrabBehaviour, EnemyBehaviour)
 public:
-    static constexpr float ScanDistance = 16;         // units from the player, full 3D
-    static constexpr float TurnSpeed = 500;           // degrees per second
-    static constexpr float TouchRadius = 0.75f;       // units
-    static constexpr float TouchCheckPeriod = 0.1f;   // seconds of leap between contact checks
-    static constexpr float AttachingTime = 2;         // seconds
-    static constexpr float RiseDeley = 1.75f;         // seconds from the bite to the rising
+    static constexpr float ScanDistance = 16;            // units from the player, full 3D
+    static constexpr float TurnSpeed = 500;              // degrees per second
+    static constexpr float TouchRadius = 0.75f;          // units
+    static constexpr float TouchCheckPeriod = 0.1f;      // seconds of leap between contact checks
+    static constexpr float AttachingTime = 2;            // seconds
+    static constexpr float RiseDeley = 1.75f;            // seconds from the bite to the rising
     static constexpr float VerticalPlacementSpeed = 12;  // units per second
     static constexpr float PlayerBiteDamage = 1;
     static constexpr float AllyBiteDamage = 999;
@@ -58,9 +58,9 @@ private:
     void Bounce();
 
     bool _isAttched = false;
-    float _attackRange = 2.5f;  // units at which it leaps
-    float _attackRate = 2;      // seconds between leaps
-    float _chasingRange = 5;    // units
+    float _attackRange = 2.5f;   // units at which it leaps
+    float _attackRate = 2;       // seconds between leaps
+    float _chasingRange = 5;     // units
     float _chasingSpeed = 1.5f;  // units per second
     float _knockbackForce = 100;
     // Over the leap's time mapped to 0..1: height as a share of _jumpHeight, forward speed as

@@ -14,7 +14,8 @@ void HeadCrabStats::Reflect(engine::Reflector<HeadCrabStats>&) {}
 void HeadCrabStats::Awake() {
     EntityStats::Awake();
     _crab = gameObject().GetComponent<HeadCrabBehaviour>();
-    if (_crab) _attachedSubscription = _crab->OnAttached.Subscribe([this] { TriggerDeath(); }, this);
+    if (_crab)
+        _attachedSubscription = _crab->OnAttached.Subscribe([this] { TriggerDeath(); }, this);
 }
 
 void HeadCrabStats::OnDestroy() {
