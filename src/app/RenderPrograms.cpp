@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/Programs.h"
+#include "app/SceneFileWatcher.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/debug/DebugDraw.h"
@@ -100,6 +101,7 @@ int RunView(engine::World& world, const Options& options) {
         if (!follow.AttachNow()) return 2;
         if (options.debugView) engine::DebugDraw::SetEnabled(true);
         auto pointer = ConnectPointer(window);
+        SceneFileWatcher sceneFile(world);
 
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
@@ -112,6 +114,7 @@ int RunView(engine::World& world, const Options& options) {
                 (window.WasPressed(engine::Key::G) && !engine::TextInput::active()))
                 engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
 
+            sceneFile.Poll();
             float elapsed = std::chrono::duration<float>(frameStart - last).count();
             last = frameStart;
             world.Step(std::min(elapsed, LongestFrame));
