@@ -84,11 +84,13 @@ std::string ReadAll(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Done when the bot wins both levels for these seeds, each within ten minutes of game time.
-TEST(AutoplayProgram, BotWinsBothLevelsForSeedsOneToFive) {
-    for (const char* level : {"Level1", "Level2"}) {
+// Done when the bot wins every level for these seeds, each within ten minutes of game time,
+// with the two allies making kills beside it.
+TEST(AutoplayProgram, BotWinsEveryLevelForSeedsOneToFive) {
+    for (const char* level : {"Level1", "Level2", "CrabNest"}) {
         std::optional<int> index = SceneIndex(level);
         ASSERT_TRUE(index) << level << " is not in the build list";
+        int allyKills = 0;
         for (int seed = 1; seed <= 5; ++seed) {
             SCOPED_TRACE(std::string(level) + ", seed " + std::to_string(seed));
             auto dir = TempDir(std::string(level) + "-" + std::to_string(seed));
@@ -106,10 +108,16 @@ TEST(AutoplayProgram, BotWinsBothLevelsForSeedsOneToFive) {
                 if (record.Event() == "level_finished" && result &&
                     *result == engine::TraceValue("Victory"))
                     ++won;
+                const engine::TraceValue* by = record.Find("by");
+                if (record.Event() == "death" && by &&
+                    (*by == engine::TraceValue("MeleeAlly") ||
+                     *by == engine::TraceValue("RangerAlly")))
+                    ++allyKills;
             }
             EXPECT_EQ(started, 1);
             EXPECT_EQ(won, 1);
         }
+        EXPECT_GT(allyKills, 0) << level;
     }
 }
 
