@@ -33,13 +33,12 @@ void BaseAllyBehaviour::Reflect(engine::Reflector<BaseAllyBehaviour>& r) {
 }
 
 namespace {
-// The chest is a target of the player that the allies leave alone; it comes with the rising
-// and spawning enemies, by name until then.
+// The chest is a target of the player that the allies leave alone. It is known by its
+// registered name, as the bot knows the mothers, so that the allies need not wait for it.
 bool IsChest(const EntityBehaviour& e) {
-    const engine::TypeInfo* t = e.GetTypeInfo();
-    for (; t; t = t->base)
-        if (t->name == std::string_view("ChestBehaviour")) return true;
-    return false;
+    const engine::TypeInfo* chest = engine::Types::Find("ChestBehaviour");
+    const engine::TypeInfo* type = e.GetTypeInfo();
+    return chest && type && type->IsA(*chest);
 }
 }  // namespace
 
