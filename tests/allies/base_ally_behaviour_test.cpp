@@ -8,6 +8,7 @@
 #include "enemies/HeadCrabBehaviour.h"
 #include "enemies/HeadCrabStats.h"
 #include "enemies/TestEnemyBehaviour.h"
+#include "enemies/TestRoachBehaviour.h"
 
 namespace game {
 namespace {
@@ -104,6 +105,7 @@ TEST_F(BaseAllyTest, OnlyALateHeadCrabBiteHurtsAnAlly) {
     MeleeAllyBehaviour* ally = Melee(
         {-1.5f, 0, -1}, [](MeleeAllyBehaviour& a) { SetField(a, "_progressToUnimmortal", 0.6f); });
     auto* cannibal = Enemy<TestEnemyBehaviour>({10, 0, 10});
+    auto* roach = Enemy<TestRoachBehaviour>({14, 0, 10});
     auto* crab = Enemy<HeadCrabBehaviour>({12, 0, 10});
     struct Case {
         const char* attacker;
@@ -112,6 +114,7 @@ TEST_F(BaseAllyTest, OnlyALateHeadCrabBiteHurtsAnAlly) {
         bool hurts;
     };
     for (Case c : {Case{"cannibal", cannibal, 0, false}, Case{"cannibal", cannibal, 1, false},
+                   Case{"roach", roach, 1, false},
                    Case{"none", nullptr, 1, false}, Case{"crab", crab, 0.5f, false},
                    Case{"crab", crab, 0.6f, true}}) {
         SCOPED_TRACE(testing::Message() << c.attacker << " at progress " << c.progress);
@@ -123,20 +126,24 @@ TEST_F(BaseAllyTest, OnlyALateHeadCrabBiteHurtsAnAlly) {
     EXPECT_TRUE(ally->Stats()->IsDead());
 }
 
-TEST_F(BaseAllyTest, ACannibalStrikingAnAllyNeverLowersItsHealth) {
+TEST_F(BaseAllyTest, CannibalsAndRoachesStrikingAnAllyNeverLowerItsHealth) {
     Start();
     LevelManagerAccess::SetCounts(*level, 10, 10, 0, 0);  // late in the level
     MeleeAllyBehaviour* ally = Melee({0, 0, 3}, [](MeleeAllyBehaviour& a) {
         SetField(a, "_chasingRadius", -1.0f);  // it does not fight back
     });
     auto* cannibal = Enemy<TestEnemyBehaviour>({0, 0, 3.9f});
+    auto* roach = Enemy<TestRoachBehaviour>({0.8f, 0, 3.2f});
     cannibal->SetTarget(ally);
-    int strikes = 0;
-    for (int i = 0; i < 5 * 60; ++i) {
+    roach->SetTarget(ally);
+    int strikes = 0, bites = 0;
+    for (int i = 0; i < 6 * 60; ++i) {
         Frames(1);
         strikes += Fired(cannibal, EnemyBehaviour::ShootTriggerParam());
+        bites += Fired(roach, EnemyBehaviour::ShootTriggerParam());
     }
     EXPECT_GE(strikes, 2);
+    EXPECT_GE(bites, 1);
     EXPECT_FLOAT_EQ(ally->CurrentHealth(), 100);
 }
 
