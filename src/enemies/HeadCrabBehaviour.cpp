@@ -174,8 +174,13 @@ void HeadCrabBehaviour::Finish() {
         cannibal->SetEnabled(true);
         cannibal->IgnoreCriticalDamage = true;
         if (auto* cc = body.GetComponent<engine::CharacterController>()) cc->SetEnabled(true);
-        if (auto* animator = body.GetComponentInChildren<engine::Animator>(true))
+        if (auto* animator = body.GetComponentInChildren<engine::Animator>(true)) {
             animator->SetController(_animatorController);
+            // The body gets up: the parameters carry over, so the human's death pose and the
+            // crab on its head are called off for the monster.
+            animator->SetBool(IsDeadParam(), false);
+            animator->SetBool(HumanBehaviour::Params().HeadcrabAttached, false);
+        }
     }
     gameObject().SetLayer(0);
     SetEnabled(false);

@@ -114,9 +114,8 @@ TEST_F(BaseAllyTest, OnlyALateHeadCrabBiteHurtsAnAlly) {
         bool hurts;
     };
     for (Case c : {Case{"cannibal", cannibal, 0, false}, Case{"cannibal", cannibal, 1, false},
-                   Case{"roach", roach, 1, false},
-                   Case{"none", nullptr, 1, false}, Case{"crab", crab, 0.5f, false},
-                   Case{"crab", crab, 0.6f, true}}) {
+                   Case{"roach", roach, 1, false}, Case{"none", nullptr, 1, false},
+                   Case{"crab", crab, 0.5f, false}, Case{"crab", crab, 0.6f, true}}) {
         SCOPED_TRACE(testing::Message() << c.attacker << " at progress " << c.progress);
         LevelManagerAccess::SetCounts(*level, 10, static_cast<int>(c.progress * 10), 0, 0);
         float before = ally->CurrentHealth();

@@ -243,6 +243,8 @@ TEST_F(HeadCrabTest, ABittenAllyDiesOnlyPastTheThresholdAndRisesAsACannibal) {
         EXPECT_FLOAT_EQ(body.GetComponent<EntityStats>()->CurrentHealth(), 75);
         EXPECT_TRUE(body.GetComponent<engine::CharacterController>()->enabled());
         EXPECT_EQ(body.GetComponent<engine::Animator>()->controller(), "Monster");
+        EXPECT_FALSE(body.GetComponent<engine::Animator>()->GetBool(EnemyBehaviour::IsDeadParam()))
+            << "it gets up";
         EXPECT_FALSE(crab->enabled()) << "the crab goes inert on the head";
         EXPECT_EQ(crab->gameObject().layer(), 0);
         Seconds(2);
