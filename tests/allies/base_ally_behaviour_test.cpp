@@ -146,6 +146,24 @@ TEST_F(BaseAllyTest, CannibalsAndRoachesStrikingAnAllyNeverLowerItsHealth) {
     EXPECT_FLOAT_EQ(ally->CurrentHealth(), 100);
 }
 
+// A real ally's death counts for the player once: every enemy hit grows by a fifth.
+TEST_F(BaseAllyTest, ALostAllyCountsOnceAndMakesEveryEnemyHitHarder) {
+    Start();
+    MeleeAllyBehaviour* melee = Melee();
+    Ranger();
+    aim->SetEnabled(true);  // the aiming loop counts the allies on its first frame
+    Frames(1);
+    auto* crab = Enemy<HeadCrabBehaviour>({30, 0, 30});
+    LevelManagerAccess::SetCounts(*level, 10, 10, 0, 0);
+    melee->TakeDamage(AttackInfo(HeadCrabBehaviour::AllyBiteDamage, crab, false));
+    melee->TakeDamage(AttackInfo(HeadCrabBehaviour::AllyBiteDamage, crab, false));
+    ASSERT_TRUE(melee->Stats()->IsDead());
+    EXPECT_EQ(aim->DeadAllyCount(), 1);
+    StandingEnemy* e = Standing({-30, 0, 30});
+    e->TakeDamage(AttackInfo(10, behaviour, false));
+    EXPECT_FLOAT_EQ(e->MaxHealth() - e->CurrentHealth(), 12);
+}
+
 // Leashed: beyond 12 units from the player the ally stops fighting, walks back to its point
 // and takes up a fight again only after it has come within 3 units of that point.
 TEST_F(BaseAllyTest, ALeashedAllyWalksBackBeforeItFightsAgain) {
