@@ -146,6 +146,32 @@ TEST_F(BaseAllyTest, CannibalsAndRoachesStrikingAnAllyNeverLowerItsHealth) {
     EXPECT_FLOAT_EQ(ally->CurrentHealth(), 100);
 }
 
+// The reach counts the target's body: its capsule radius times its local x scale.
+TEST_F(BaseAllyTest, TheChaseStopsAtTheStopRadiusBeyondTheScaledBodyAndAttacksWithinReach) {
+    Start();
+    // A slow bat: the ally is at its stop before its first attack is due.
+    auto bat = allies_test::AllyBat();
+    bat.fireRate = 3;
+    auto* ally = Ally<MeleeAllyBehaviour>(
+        {-1.5f, 0, -1}, bat, [](MeleeAllyBehaviour& a) { SetField(a, "_chasingStopRadius", 1.0f); },
+        "Melee");
+    StandingEnemy* e = Standing({-1.5f, 0, 4.5f});
+    e->Controller()->radius = 0.5f;
+    e->transform().SetLocalScale({2, 1, 1});
+    float stoppedAt = -1, attackedAt = -1;
+    for (int i = 0; i < 6 * 60 && attackedAt < 0; ++i) {
+        Vector3 before = ally->transform().position();
+        Frames(1);
+        float d = glm::length(e->transform().position() - ally->transform().position());
+        bool moved = glm::length(ally->transform().position() - before) > 1e-4f;
+        if (StateOf(ally) == "ChasingState" && !moved && stoppedAt < 0) stoppedAt = d;
+        if (StateOf(ally) == "AttackState") attackedAt = d;
+    }
+    EXPECT_NEAR(stoppedAt, 2, 0.1f) << "1 of stop radius beyond a body of 0.5 x 2";
+    ASSERT_GT(attackedAt, 0);
+    EXPECT_LT(attackedAt, 2.75f);
+}
+
 // A real ally's death counts for the player once: every enemy hit grows by a fifth.
 TEST_F(BaseAllyTest, ALostAllyCountsOnceAndMakesEveryEnemyHitHarder) {
     Start();
