@@ -106,6 +106,8 @@ TEST_F(MeleeAndRangerTest, ARangerBeyondTheLeashFiresOnItsWayBack) {
     Start();
     RangerAllyBehaviour* ranger = Ranger({1.5f, 0, -14}, [](RangerAllyBehaviour& a) {
         SetField(a, "_attackRadius", 6.0f);
+        SetField(a, "_spreadHorizontal", 0.0f);  // every shot on the target
+        SetField(a, "_spreadVertical", 0.0f);
         SetField(a, "_chasingRadius", -1.0f);
     });
     ranger->transform().SetRotation(glm::angleAxis(glm::radians(180.0f), engine::Vectors::up));
