@@ -71,7 +71,9 @@ TEST_F(AllyBehaviourTest, AWallBehindMakesAnAllyTooCloseToItsTargetWalkBackInste
         ally->SetTarget(e);
         Frames(2);
         EXPECT_EQ(ally->_isReturning(), wall);
-        if (!wall) EXPECT_LT(ally->transform().position().z, 3) << "it backs off";
+        if (!wall) {
+            EXPECT_LT(ally->transform().position().z, 3) << "it backs off";
+        }
         ally->gameObject().SetActive(false);
         e->gameObject().SetActive(false);
         if (w) w->SetActive(false);
