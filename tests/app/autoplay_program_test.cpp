@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,17 @@ std::string ReadAll(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The shipped data with the build list replaced by one test scene from tests/data/bot.
+std::filesystem::path ContentWithOnly(const std::string& sceneName, const std::string& file) {
+    auto content = TempDir(sceneName + "-content");
+    std::filesystem::copy(HB_SOURCE_DATA_DIR, content, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(std::filesystem::path(HB_TEST_DATA_DIR) / "bot" / file,
+                               content / "scenes" / file);
+    std::ofstream(content / "scenes.json") << R"({"scenes": [{"name": ")" << sceneName
+                                           << R"(", "file": "scenes/)" << file << R"("}]})";
+    return content;
+}
+
 // The bot plays the level for seeds 1 to 5, each within ten minutes of game time, and wins
 // every time; returns the traces of the runs.
 std::vector<std::vector<engine::TraceRecord>> ExpectBotWinsSeedsOneToFive(const char* level) {
@@ -145,18 +157,54 @@ TEST(AutoplayProgram, BotWinsBothLevelsForSeedsOneToFive) {
     }
 }
 
+TEST(AutoplayProgram, BotWinsTheGraveyardAndTheNestForSeedsOneToFive) {
+    for (const char* level : {"Graveyard", "Nest"}) {
+        int kills = 0;
+        for (const auto& trace : ExpectBotWinsSeedsOneToFive(level)) kills += AllyKills(trace);
+        EXPECT_GT(kills, 0) << level;
+    }
+}
+
 // The nest is cleared of its packs and teens; the lair ends with the alpha dead, after it
 // charged at least once.
 TEST(AutoplayProgram, BotWinsTheRoachLevelsForSeedsOneToFive) {
     for (const auto& trace : ExpectBotWinsSeedsOneToFive("RoachNest")) {
         EXPECT_TRUE(Has(trace, "death", "who", "TeenRoach"));
-        EXPECT_TRUE(Has(trace, "state", "who", "RangerAlly")) << "the allies came along";
         EXPECT_TRUE(Has(trace, "state", "to", "RoachAttack")) << "the packs fought back";
+        EXPECT_TRUE(Has(trace, "state", "who", "RangerAlly")) << "the allies came along";
     }
     for (const auto& trace : ExpectBotWinsSeedsOneToFive("AlphaLair")) {
         EXPECT_TRUE(Has(trace, "death", "who", "AlphaRoach"));
         EXPECT_TRUE(Has(trace, "state", "to", "Ram"));
     }
+}
+
+// The player walks across the finish on the way to the mother (the silver lying on it records
+// when); the level is won only when the player comes back to it after she is dead.
+TEST(AutoplayProgram, AClearingLevelIsNotWonAtTheFinishWhileAMotherLivesAndIsWonAfter) {
+    auto content = ContentWithOnly("MotherBehindFinish", "mother_behind_finish.json");
+    auto dir = TempDir("mother");
+    Result r = RunProgram("--headless --autoplay --scene 0 --seed 1 --max-seconds 120 --content " +
+                          content.string() + " --trace " + (dir / "run.jsonl").string() +
+                          " --data-dir " + dir.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(LastLine(r.output), "outcome: Victory") << r.output;
+    std::int64_t crossed = -1, motherDied = -1, won = -1;
+    for (const auto& record : engine::Trace::ReadFile(dir / "run.jsonl")) {
+        const engine::TraceValue* who = record.Find("who");
+        const std::int64_t frame = std::get<std::int64_t>(record.Find("frame")->value());
+        if (record.Event() == "pickup" && crossed < 0) crossed = frame;
+        if (record.Event() == "death" && who && *who == engine::TraceValue("Mom"))
+            motherDied = frame;
+        if (record.Event() == "level_finished") {
+            EXPECT_LT(won, 0) << "one end";
+            won = frame;
+        }
+    }
+    ASSERT_GE(crossed, 0) << "the player never reached the finish";
+    ASSERT_GE(motherDied, 0);
+    EXPECT_LT(crossed, motherDied) << "at the finish while she lived";
+    EXPECT_GT(won, motherDied) << "won only after she died";
 }
 
 TEST(AutoplayProgram, OneSeedPlaysOneGame) {
@@ -180,12 +228,7 @@ TEST(AutoplayProgram, OneSeedPlaysOneGame) {
 // Four cannibals round a player with one point of health: the level is lost, the level's
 // reload ends the run, and the status says so.
 TEST(AutoplayProgram, LostLevelEndsInDefeatWithStatusThree) {
-    auto content = TempDir("defeat-content");
-    std::filesystem::copy(HB_SOURCE_DATA_DIR, content, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(std::filesystem::path(HB_TEST_DATA_DIR) / "bot" / "surrounded.json",
-                               content / "scenes" / "surrounded.json");
-    std::ofstream(content / "scenes.json")
-        << R"({"scenes": [{"name": "Surrounded", "file": "scenes/surrounded.json"}]})";
+    auto content = ContentWithOnly("Surrounded", "surrounded.json");
     auto dir = TempDir("defeat");
     Result r = RunProgram("--headless --autoplay --scene 0 --seed 2 --max-seconds 60 --content " +
                           content.string() + " --trace " + (dir / "run.jsonl").string() +

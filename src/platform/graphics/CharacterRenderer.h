@@ -111,7 +111,9 @@ private:
     bool _wasDeadParameter = false;
     bool _exploding = false;
     float _swell = 0;
-    float _fall = 0;  // 0 standing .. 1 lying
+    float _fall = 0;       // 0 standing .. 1 lying
+    bool _lying = false;   // "IsLying": down, though alive
+    bool _rising = false;  // getting up from lying
 };
 
 }  // namespace engine
