@@ -6,6 +6,7 @@
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/FileLoader.h"
 #include "platform/data/SceneData.h"
+#include "platform/object/Layers.h"
 
 namespace engine {
 
@@ -60,25 +61,54 @@ std::vector<SceneFile> ScenesToCheck(const fs::path& root, std::vector<DataError
     return scenes;
 }
 
+// The layer table is optional; when present it must be whole, since every scene names its
+// layers through it.
+void CheckLayers(const fs::path& root, ContentLibrary& library, std::vector<DataError>& errors) {
+    const fs::path file = root / "layers.json";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    FileLoader loader(library, "layers.json", false);
+    if (loader.ReadFile(file) && loader.errors.empty()) {
+        if (auto problem = LayerTableProblem(file)) loader.Error({}, *problem);
+    }
+    errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
+}
+
+// Runs one file's check; whatever escapes it is that file's error, and the next file is
+// checked all the same.
+template <class Check>
+void Checked(const std::string& display, std::vector<DataError>& errors, Check check) {
+    try {
+        check();
+    } catch (const DataLoadError& e) {
+        errors.insert(errors.end(), e.errors.begin(), e.errors.end());
+    } catch (const std::exception& e) {
+        errors.push_back({display, "", "", "", "", std::string("cannot be loaded: ") + e.what()});
+    }
+}
+
 }  // namespace
 
 std::vector<DataError> ValidateContent(const fs::path& root) {
     std::vector<DataError> errors;
     ContentLibrary library{root};
+    CheckLayers(root, library, errors);
     for (const SceneFile& s : ScenesToCheck(root, errors)) {
-        try {
-            LoadSceneWith(library, s.path, DisplayPath(s.path, root), s.name, s.buildIndex);
-        } catch (const DataLoadError& e) {
-            errors.insert(errors.end(), e.errors.begin(), e.errors.end());
-        }
+        std::string display = DisplayPath(s.path, root);
+        Checked(display, errors,
+                [&] { LoadSceneWith(library, s.path, display, s.name, s.buildIndex); });
     }
     for (const fs::path& file : JsonFilesUnder(root / "prefabs")) {
-        PrefabEntry& e = library.Prefab(NameUnder(file, root / "prefabs"));
-        errors.insert(errors.end(), e.errors.begin(), e.errors.end());
+        Checked(DisplayPath(file, root), errors, [&] {
+            PrefabEntry& e = library.Prefab(NameUnder(file, root / "prefabs"));
+            errors.insert(errors.end(), e.errors.begin(), e.errors.end());
+        });
     }
     for (const fs::path& file : JsonFilesUnder(root / "assets")) {
-        AssetEntry& e = library.AssetAt(NameUnder(file, root / "assets"));
-        errors.insert(errors.end(), e.errors.begin(), e.errors.end());
+        Checked(DisplayPath(file, root), errors, [&] {
+            AssetEntry& e = library.AssetAt(NameUnder(file, root / "assets"));
+            errors.insert(errors.end(), e.errors.begin(), e.errors.end());
+        });
     }
 
     // A broken prefab or asset is reported by everything that uses it; list it once.

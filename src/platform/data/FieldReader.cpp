@@ -1,5 +1,6 @@
 #include "platform/data/FieldReader.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -16,10 +17,14 @@ namespace {
 const KeySet BindingKeys{"target", "component", "method", "arg"};
 }  // namespace
 
+bool FitsFloat(const json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= FLT_MAX;
+}
+
 bool Numbers(const json& v, std::size_t n, float* out) {
     if (!v.is_array() || v.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
+        if (!FitsFloat(v[i])) return false;
         out[i] = v[i].get<float>();
     }
     return true;
@@ -111,6 +116,8 @@ void FieldReader::ReadValue(const FieldInfo& f, void* m, const json& v, const Si
         }
         case FieldKind::Float:
             if (!v.is_number()) return WrongType(f, v, s);
+            if (!FitsFloat(v))
+                return _loader.Error(s, "the number " + Show(v) + " is out of range for a float");
             *static_cast<float*>(m) = v.get<float>();
             return;
         case FieldKind::String:
@@ -260,7 +267,7 @@ std::optional<EventArg> FieldReader::ReadArg(const MethodInfo& method, const jso
                 return wrong(*arg);
             return EventArg{arg->get<int>()};
         case ArgKind::Float:
-            if (!arg->is_number()) return wrong(*arg);
+            if (!FitsFloat(*arg)) return wrong(*arg);
             return EventArg{arg->get<float>()};
         case ArgKind::String:
             if (!arg->is_string()) return wrong(*arg);

@@ -12,6 +12,8 @@ namespace engine {
 
 class FileLoader;
 
+// A number a float holds (finite, at most FLT_MAX in size).
+bool FitsFloat(const loading::json& v);
 // n numbers of an array into out; false when v is anything else.
 bool Numbers(const loading::json& v, std::size_t n, float* out);
 // Three Euler angles in degrees, or four numbers x, y, z, w (normalised).

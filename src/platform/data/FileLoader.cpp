@@ -2,9 +2,11 @@
 
 #include <climits>
 #include <fstream>
+#include <iterator>
 
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/FieldReader.h"
+#include "platform/data/JsonText.h"
 #include "platform/object/Instantiate.h"
 #include "platform/object/Layers.h"
 
@@ -35,21 +37,26 @@ std::optional<json> FileLoader::ReadFile(const fs::path& path) {
         Error({}, "no such file");
         return std::nullopt;
     }
+    // No content file comes near this; a larger one is a mistake, not a level.
+    constexpr std::uintmax_t MaxBytes = 16u << 20;
+    if (fs::file_size(path, ec) > MaxBytes) {
+        Error({}, "the file is larger than 16 MiB");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
         Error({}, "the file cannot be read");
         return std::nullopt;
     }
-    try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " tag, keep the position.
-        if (auto close = what.find("] "); what.starts_with("[") && close != std::string::npos)
-            what = what.substr(close + 2);
-        Error({}, "malformed JSON: " + what);
-        return std::nullopt;
-    }
+    return ParseText(text);
+}
+
+std::optional<json> FileLoader::ParseText(std::string_view text) {
+    std::vector<TextProblem> problems;
+    std::optional<json> doc = ParseJsonText(text, problems);
+    for (TextProblem& p : problems) Error({"", "", "", std::move(p.path)}, std::move(p.message));
+    return doc;
 }
 
 void FileLoader::CheckKeys(const json& j, const KeySet& allowed, const Site& s,
@@ -133,8 +140,11 @@ void FileLoader::ReadSettings(const json& settings, Scene& scene) {
     }
     for (auto& [key, value] : settings.items()) {
         if (IsComment(key)) continue;
-        if (!value.is_number())
-            Error({"", "", "", "settings." + key}, "expected a number, got " + Show(value));
+        if (!FitsFloat(value))
+            Error({"", "", "", "settings." + key},
+                  (value.is_number() ? "the number is out of range for a float, got "
+                                     : "expected a number, got ") +
+                      Show(value));
         else
             scene.SetSetting(key, value.get<float>());
     }
@@ -207,7 +217,7 @@ void FileLoader::ReadTransform(const json& t, GameObject& go, const Site& s) {
                   "expected an array of 3 Euler angles in degrees, got " + Show(*it));
     }
     if (auto it = t.find("scale"); it != t.end()) {
-        if (it->is_number())
+        if (FitsFloat(*it))
             tr.SetLocalScale(Vector3(it->get<float>()));
         else if (Numbers(*it, 3, n))
             tr.SetLocalScale({n[0], n[1], n[2]});
@@ -460,23 +470,70 @@ const Asset* FileLoader::RequireAsset(const std::string& path, const Site& s) {
 
 // Whole files ------------------------------------------------------------------------------
 
+namespace {
+
+void BuildScene(FileLoader& loader, const std::optional<json>& doc, Scene& scene) {
+    if (!doc) return;
+    if (!doc->is_object()) {
+        loader.Error({}, "expected a scene object {\"objects\": [...]}, got " + Show(*doc));
+        return;
+    }
+    loader.CheckKeys(*doc, SceneKeys, {}, "a scene");
+    if (auto it = doc->find("name"); it != doc->end() && !it->is_string())
+        loader.Error({"", "", "", "name"}, "expected a string, got " + Show(*it));
+    if (auto it = doc->find("settings"); it != doc->end()) loader.ReadSettings(*it, scene);
+    if (auto it = doc->find("objects"); it != doc->end())
+        loader.BuildObjects(*it, scene, nullptr, {});
+    loader.ApplyFields();
+}
+
+std::vector<SceneEntry> BuildList(FileLoader& loader, std::optional<json> doc) {
+    std::vector<SceneEntry> out;
+    if (doc && (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array())) {
+        loader.Error({}, "expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
+        doc.reset();
+    }
+    if (!doc) return out;
+    loader.CheckKeys(*doc, BuildListKeys, {}, "the build list");
+    const json& scenes = (*doc)["scenes"];
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        const json& e = scenes[i];
+        Site s;
+        s.field = "scenes[" + std::to_string(i) + "]";
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() ||
+            e["name"].get_ref<const std::string&>().empty() || !e.contains("file") ||
+            !e["file"].is_string() || e["file"].get_ref<const std::string&>().empty()) {
+            loader.Error(
+                s, "expected {\"name\": \"...\", \"file\": \"scenes/....json\"}, got " + Show(e));
+            continue;
+        }
+        loader.CheckKeys(e, BuildEntryKeys, s, "a build list entry");
+        SceneEntry entry{e["name"].get<std::string>(), e["file"].get<std::string>()};
+        for (const SceneEntry& earlier : out)
+            if (earlier.name == entry.name)
+                loader.Error(s, "the scene name " + Quote(entry.name) +
+                                    " is used twice; loading by name needs unique names");
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+}  // namespace
+
 std::unique_ptr<Scene> LoadSceneWith(ContentLibrary& lib, const fs::path& file,
                                      const std::string& display, std::string name, int buildIndex) {
     FileLoader loader(lib, display, true);
     auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
-    if (auto doc = loader.ReadFile(file)) {
-        if (!doc->is_object()) {
-            loader.Error({}, "expected a scene object {\"objects\": [...]}, got " + Show(*doc));
-        } else {
-            loader.CheckKeys(*doc, SceneKeys, {}, "a scene");
-            if (auto it = doc->find("name"); it != doc->end() && !it->is_string())
-                loader.Error({"", "", "", "name"}, "expected a string, got " + Show(*it));
-            if (auto it = doc->find("settings"); it != doc->end()) loader.ReadSettings(*it, *scene);
-            if (auto it = doc->find("objects"); it != doc->end())
-                loader.BuildObjects(*it, *scene, nullptr, {});
-            loader.ApplyFields();
-        }
-    }
+    BuildScene(loader, loader.ReadFile(file), *scene);
+    if (!loader.errors.empty()) throw DataLoadError(std::move(loader.errors));
+    return scene;
+}
+
+std::unique_ptr<Scene> LoadSceneText(ContentLibrary& lib, std::string_view text,
+                                     const std::string& display, std::string name, int buildIndex) {
+    FileLoader loader(lib, display, true);
+    auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
+    BuildScene(loader, loader.ParseText(text), *scene);
     if (!loader.errors.empty()) throw DataLoadError(std::move(loader.errors));
     return scene;
 }
@@ -485,36 +542,16 @@ std::vector<SceneEntry> ReadBuildList(const fs::path& file, const std::string& d
                                       std::vector<DataError>& errors) {
     ContentLibrary none(fs::path{});
     FileLoader loader(none, display, false);
-    std::vector<SceneEntry> out;
-    auto doc = loader.ReadFile(file);
-    if (doc && (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array())) {
-        loader.Error({}, "expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
-        doc.reset();
-    }
-    if (doc) {
-        loader.CheckKeys(*doc, BuildListKeys, {}, "the build list");
-        const json& scenes = (*doc)["scenes"];
-        for (std::size_t i = 0; i < scenes.size(); ++i) {
-            const json& e = scenes[i];
-            Site s;
-            s.field = "scenes[" + std::to_string(i) + "]";
-            if (!e.is_object() || !e.contains("name") || !e["name"].is_string() ||
-                e["name"].get_ref<const std::string&>().empty() || !e.contains("file") ||
-                !e["file"].is_string() || e["file"].get_ref<const std::string&>().empty()) {
-                loader.Error(
-                    s,
-                    "expected {\"name\": \"...\", \"file\": \"scenes/....json\"}, got " + Show(e));
-                continue;
-            }
-            loader.CheckKeys(e, BuildEntryKeys, s, "a build list entry");
-            SceneEntry entry{e["name"].get<std::string>(), e["file"].get<std::string>()};
-            for (const SceneEntry& earlier : out)
-                if (earlier.name == entry.name)
-                    loader.Error(s, "the scene name " + Quote(entry.name) +
-                                        " is used twice; loading by name needs unique names");
-            out.push_back(std::move(entry));
-        }
-    }
+    auto out = BuildList(loader, loader.ReadFile(file));
+    errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
+    return out;
+}
+
+std::vector<SceneEntry> ReadBuildListText(std::string_view text, const std::string& display,
+                                          std::vector<DataError>& errors) {
+    ContentLibrary none(fs::path{});
+    FileLoader loader(none, display, false);
+    auto out = BuildList(loader, loader.ParseText(text));
     errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
     return out;
 }

@@ -29,7 +29,10 @@ public:
     std::vector<DataError> errors;
 
     void Error(const loading::Site& s, std::string message);
+    // The document in a file or in text; none when it cannot be read (the problems are
+    // reported). A document with bad strings is returned with its problems reported.
     std::optional<loading::json> ReadFile(const std::filesystem::path& path);
+    std::optional<loading::json> ParseText(std::string_view text);
     void CheckKeys(const loading::json& j, const loading::KeySet& allowed, const loading::Site& s,
                    std::string_view what);
 

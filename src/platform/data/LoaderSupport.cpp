@@ -33,15 +33,55 @@ const TypeInfo* FindType(std::string_view name) {
     return Types::Find(name);
 }
 
+namespace {
+constexpr std::size_t ShowMax = 60;
+
+// Appends v in compact JSON until out passes budget, so that a huge value costs no more than
+// a small one.
+void Excerpt(const json& v, std::string& out, std::size_t budget) {
+    if (out.size() > budget) return;
+    if (v.is_object()) {
+        out += '{';
+        for (auto it = v.begin(); it != v.end() && out.size() <= budget; ++it) {
+            if (it != v.begin()) out += ',';
+            Excerpt(json(it.key()), out, budget);
+            out += ':';
+            Excerpt(it.value(), out, budget);
+        }
+        out += '}';
+    } else if (v.is_array()) {
+        out += '[';
+        for (auto it = v.begin(); it != v.end() && out.size() <= budget; ++it) {
+            if (it != v.begin()) out += ',';
+            Excerpt(*it, out, budget);
+        }
+        out += ']';
+    } else if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        json cut = s.size() > budget ? json(s.substr(0, budget)) : v;
+        // A cut may split a character; it is shown replaced rather than refused.
+        out += cut.dump(-1, ' ', false, json::error_handler_t::replace);
+    } else {
+        out += v.dump();
+    }
+}
+}  // namespace
+
 std::string Show(const json& v) {
-    std::string s = v.dump();
-    if (s.size() > 60) s = s.substr(0, 57) + "...";
+    std::string s;
+    Excerpt(v, s, ShowMax);
+    if (s.size() > ShowMax) s = s.substr(0, ShowMax - 3) + "...";
     return s;
 }
 
 std::string Quote(std::string_view s) {
     std::string out(1, '\'');
-    out.append(s);
+    if (s.size() > ShowMax) {
+        out.append(s.substr(0, ShowMax - 3));
+        out += "...";
+    } else {
+        out.append(s);
+    }
     out += '\'';
     return out;
 }
