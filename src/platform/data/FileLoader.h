@@ -87,8 +87,14 @@ private:
 std::unique_ptr<Scene> LoadSceneWith(ContentLibrary& lib, const std::filesystem::path& file,
                                      const std::string& display, std::string name, int buildIndex);
 
-// The build list in file; its problems are added to errors.
+// The same from text in memory (the fuzz targets), shown as display.
+std::unique_ptr<Scene> LoadSceneText(ContentLibrary& lib, std::string_view text,
+                                     const std::string& display, std::string name, int buildIndex);
+
+// The build list in file (or in text); its problems are added to errors.
 std::vector<SceneEntry> ReadBuildList(const std::filesystem::path& file, const std::string& display,
                                       std::vector<DataError>& errors);
+std::vector<SceneEntry> ReadBuildListText(std::string_view text, const std::string& display,
+                                          std::vector<DataError>& errors);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/FollowCamera.h"
+#include "platform/data/ReflectionBuilder.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/BoxCollider.h"
