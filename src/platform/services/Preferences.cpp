@@ -463,7 +463,7 @@ Preferences& Preferences::Current() {
     } catch (const std::exception& e) {
         // Losing progress is bad; not being able to play at all is worse.
         g_problem = e.what();
-        Log::Errorf("Progress will not be kept: {} The game plays on a store in memory.", e.what());
+        Log::Errorf("Progress will not be kept, the game plays on a store in memory: {}", e.what());
         g_current = OpenInMemory();
     }
     return *g_current;
