@@ -76,7 +76,7 @@ TEST(SavePowerCut, AVictorySaveIsOldOrNewWholeAndNewOnceItHasReturned) {
             try {
                 Win(New);
                 // A store that could not even be opened plays in memory; that save is no save.
-                saved = !Preferences::Current().InMemory();
+                saved = !Preferences::Current().inMemory();
             } catch (const std::exception&) {
             }
             Preferences::ResetCurrent();

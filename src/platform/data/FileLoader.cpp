@@ -152,6 +152,7 @@ void FileLoader::ReadSettings(const json& settings, Scene& scene) {
 
 void FileLoader::RegisterId(const std::string& id, GameObject& go, const Site& s) {
     if (id.empty()) return;
+    go.SetDataId(id);
     auto [it, inserted] = _ids.emplace(id, &go);
     if (!inserted)
         Error(s, "duplicate id " + Quote(id) + " (already used by object " +

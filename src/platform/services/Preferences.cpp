@@ -428,11 +428,11 @@ void Preferences::AfterCommit(std::function<void()> done) {
     _impl->afterCommit.push_back(std::move(done));
 }
 
-bool Preferences::InMemory() const {
+bool Preferences::inMemory() const {
     return _impl->inMemory;
 }
 
-const std::filesystem::path& Preferences::File() const {
+const std::filesystem::path& Preferences::file() const {
     return _impl->file;
 }
 

@@ -44,10 +44,10 @@ public:
     // own writes are undone.
     void Batch(const std::function<void()>& writes);
 
-    const std::filesystem::path& File() const;
+    const std::filesystem::path& file() const;
     // A store that keeps nothing past the process (the fallback of Current()).
     static std::unique_ptr<Preferences> OpenInMemory();
-    bool InMemory() const;
+    bool inMemory() const;
 
     // The process-wide store in DataDir()/"preferences.db", opened on first use. When it cannot
     // be opened (no usable data folder, a folder in the file's place, a read-only folder ...)

@@ -140,7 +140,7 @@ TEST_F(PreferencesTest, BatchThatThrowsHalfwayLeavesTheStoreExactlyAsItWas) {
 
 TEST_F(PreferencesTest, NestedBatchIsCommittedOnlyWithTheOuterOne) {
     Preferences& store = Preferences::Current();
-    Preferences observer(store.File());  // a second connection sees only committed data
+    Preferences observer(store.file());  // a second connection sees only committed data
 
     store.Batch([&] {
         store.SetInt("outer", 1);
@@ -414,7 +414,7 @@ TEST_F(PreferencesTest, AfterCommitWaitsForTheOuterCommitAndIsDroppedWithAnUndon
             store.SetInt("inner", 1);
             store.AfterCommit([&] {
                 // Committed: another connection sees it.
-                done.push_back(Preferences(store.File()).GetInt("inner") == 1 ? "seen" : "unseen");
+                done.push_back(Preferences(store.file()).GetInt("inner") == 1 ? "seen" : "unseen");
             });
         });
         EXPECT_TRUE(done.empty()) << "ran before the outer commit";
@@ -480,7 +480,7 @@ TEST_F(DataDirTest, AStoreThatCannotBeOpenedPlaysInMemoryAndSaysWhyOnce) {
         Preferences::Current();
         const std::string log = testing::internal::GetCapturedStderr();
 
-        EXPECT_TRUE(store.InMemory());
+        EXPECT_TRUE(store.inMemory());
         ASSERT_TRUE(Preferences::CurrentProblem().has_value());
         EXPECT_FALSE(Preferences::CurrentProblem()->empty());
         EXPECT_THAT(log, HasSubstr("Progress will not be kept"));
