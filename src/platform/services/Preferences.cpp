@@ -169,7 +169,11 @@ struct Preferences::Impl {
         // The check comes before anything that writes: switching a damaged file to WAL would
         // rewrite its header, and a store moved aside must stay as it was found.
         std::string check;
-        CheckOpenStep(QueryText("PRAGMA quick_check", check), "check the database");
+        // A plain error here is a file this SQLite cannot read at all ("unsupported file
+        // format": a header naming a schema format from nowhere): no store the game wrote.
+        int checked = QueryText("PRAGMA quick_check", check);
+        if ((checked & 0xff) == SQLITE_ERROR) throw CorruptStore{Message()};
+        CheckOpenStep(checked, "check the database");
         if (check != "ok") throw CorruptStore{"integrity check: " + check};
 
         if (!inMemory) {

@@ -292,6 +292,33 @@ TEST_F(PreferencesTest, DamagedStoreIsMovedAsideWithItsBytesAndAFreshStoreStarts
     }
 }
 
+// Stores the fuzz target once found unopenable, kept so that they always open again.
+TEST_F(PreferencesTest, FuzzFindingsAreMovedAsideAndAFreshStoreWorks) {
+    const fs::path fixtures = fs::path(HB_TEST_DATA_DIR) / "fuzz" / "preferences";
+    ASSERT_TRUE(fs::is_directory(fixtures));
+    for (const auto& entry : fs::directory_iterator(fixtures)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        Preferences::ResetCurrent();
+        const fs::path dir = engine::DataDir() / entry.path().stem();
+        fs::create_directories(dir);
+        const fs::path file = dir / "preferences.db";
+        const std::string original = ReadBytes(entry.path());
+        WriteBytes(file, original);
+        testing::internal::CaptureStderr();
+        try {
+            Preferences store(file);
+            store.Batch([&] { store.SetInt("Silver", 5); });
+            EXPECT_EQ(store.GetInt("Silver"), 5);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the store did not come up: " << e.what();
+        }
+        testing::internal::GetCapturedStderr();
+        const std::vector<fs::path> aside = FilesContaining(dir, ".corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), original);
+    }
+}
+
 TEST_F(PreferencesTest, SecondDamagedStoreDoesNotOverwriteTheFirstOneMovedAside) {
     const fs::path file = StoreFile();
     for (const char* bytes : {"first garbage", "second garbage"}) {
