@@ -174,7 +174,12 @@ struct Preferences::Impl {
         int checked = QueryText("PRAGMA quick_check", check);
         if ((checked & 0xff) == SQLITE_ERROR) throw CorruptStore{Message()};
         CheckOpenStep(checked, "check the database");
-        if (check != "ok") throw CorruptStore{"integrity check: " + check};
+        if (check != "ok") {
+            // The check reports one finding per line; the log line stays one line.
+            for (char& c : check)
+                if (c == '\n') c = ';';
+            throw CorruptStore{"integrity check: " + check};
+        }
 
         if (!inMemory) {
             std::string mode;
