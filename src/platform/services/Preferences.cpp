@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -144,7 +146,22 @@ struct Preferences::Impl {
         Fail(std::string("Could not ") + step);
     }
 
+    // A header whose format versions this SQLite does not write would open read-only (or not
+    // at all) and refuse every save; it is no store the game made.
+    void CheckHeader() const {
+        std::ifstream in(file, std::ios::binary);
+        char header[20] = {};
+        if (!in.read(header, sizeof header)) return;  // short or empty: SQLite decides
+        if (std::memcmp(header, "SQLite format 3", 16) != 0) return;
+        for (int at : {18, 19})
+            if (header[at] != 1 && header[at] != 2)
+                throw CorruptStore{
+                    fmt::format("a header format version ({}) this SQLite cannot write",
+                                static_cast<int>(static_cast<unsigned char>(header[at])))};
+    }
+
     void Open() {
+        if (!inMemory) CheckHeader();
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         if (inMemory) flags |= SQLITE_OPEN_MEMORY;
         int rc =
