@@ -92,6 +92,7 @@ int RunAutoplayLoop(engine::World& world, const Options& o) {
     std::string name = scene.name();
     game::AutoplayLimits limits;
     limits.maxSeconds = o.maxSeconds;
+    limits.maxWallSeconds = o.maxWallSeconds;
     game::AutoplayResult r = game::RunAutoplay(world, limits);
     std::printf("scene %d '%s': autoplay, %ld frames, %.2f s game time, seed %" PRIu64 "\n", index,
                 name.c_str(), r.frames, r.gameSeconds,
@@ -105,13 +106,24 @@ int RunAutoplayLoop(engine::World& world, const Options& o) {
 int RunHeadlessLoop(engine::World& world, const Options& o) {
     if (o.autoplay) return RunAutoplayLoop(world, o);
     constexpr float Frame = 1.0f / 60.0f;
-    for (int i = 0; i < o.frames; ++i) world.Step(Frame);
+    const game::WallClock wall(o.maxWallSeconds);
+    int frames = 0;
+    bool cut = false;
+    while (frames < o.frames && !cut) {
+        world.Step(Frame);
+        cut = wall.Over(++frames);
+    }
     engine::Scene& scene = world.scene();
     std::printf("scene %d '%s': %d frames, %.2f s game time, %zu objects, seed %" PRIu64
                 ", state %016" PRIx64 "\n",
-                scene.buildIndex(), scene.name().c_str(), o.frames, engine::Time::time(),
+                scene.buildIndex(), scene.name().c_str(), frames, engine::Time::time(),
                 scene.objectCount(), o.seed.value_or(engine::Random::DefaultSeed),
                 engine::SceneHash(scene));
+    if (cut && frames < o.frames) {
+        std::fprintf(stderr, "hivebreak: stopped after %g s of real time (--max-wall-seconds)\n",
+                     o.maxWallSeconds);
+        return 4;
+    }
     return 0;
 }
 
