@@ -1,0 +1,106 @@
+// PhysicsWorld: pending transforms into Bullet, the fixed step, and dynamic bodies back out.
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace engine {
+
+void PhysicsWorld::Impl::Sync(ObjectLink& l) {
+    l.queued = false;
+    Transform& t = l.object->transform();
+    if (ShapesChanged(l, t)) {
+        Rebuild(*l.object);
+        return;
+    }
+    for (auto& r : l.colliders) {
+        if (!r->object) continue;
+        // A controller placed by its move is already where its transform now says.
+        const btTransform placed = StandaloneTransform(*r, t);
+        if (placed == r->object->getWorldTransform()) continue;
+        r->object->setWorldTransform(placed);
+        world.updateSingleAabb(r->object.get());
+        queryTrees.Update(r->query);
+    }
+    if (BodyRecord* b = l.body.get()) {
+        if (b->skipNextSync) {
+            b->skipNextSync = false;
+        } else {
+            btRigidBody& body = *b->body;
+            body.setWorldTransform(BodyTransform(t));
+            if (!b->kinematic) {
+                // A dynamic body placed by hand is teleported there.
+                body.setInterpolationWorldTransform(body.getWorldTransform());
+                body.activate(true);
+            }
+            world.updateSingleAabb(&body);
+            queryTrees.Update(b->query);
+        }
+    }
+    t.localToWorldMatrix();
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+    // Popped one at a time: a sync may rebuild, and a rebuild's messages may drop links.
+    while (!dirty.empty()) {
+        ObjectLink* l = dirty.back();
+        dirty.pop_back();
+        if (l->queued) Sync(*l);
+    }
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    SyncAll();
+    // Settings and shapes changed without a transform change.
+    for (std::size_t i = 0; i < linkOrder.size(); ++i) {
+        ObjectLink* l = linkOrder[i];
+        if (ShapesChanged(*l, l->object->transform())) {
+            Rebuild(*l->object);
+            continue;
+        }
+        if (l->body) ApplySettings(*l->body);
+    }
+    for (ObjectLink* l : linkOrder) {
+        BodyRecord* b = l->body.get();
+        if (!b || (!b->hasMovePosition && !b->hasMoveRotation)) continue;
+        btTransform target = b->body->getWorldTransform();
+        if (b->hasMovePosition) target.setOrigin(ToBt(b->movePosition));
+        if (b->hasMoveRotation) target.setRotation(ToBt(b->moveRotation));
+        b->body->setWorldTransform(target);
+        if (!b->kinematic) b->body->setInterpolationWorldTransform(target);
+        b->body->activate(true);
+    }
+    world.stepSimulation(dt, 0);
+    for (ObjectLink* l : linkOrder)
+        if (l->body) queryTrees.Update(l->body->query);
+    queryTrees.Optimize();
+    WriteBack();
+    UpdateTriggers();
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (ObjectLink* l : linkOrder) {
+        BodyRecord* b = l->body.get();
+        if (!b) continue;
+        const bool moved = b->hasMovePosition || b->hasMoveRotation;
+        b->hasMovePosition = b->hasMoveRotation = false;
+        if (b->kinematic ? !moved : !b->body->isActive()) continue;
+        const btTransform& bt = b->body->getWorldTransform();
+        Transform& t = l->object->transform();
+        writingBack = l;
+        t.SetPositionAndRotation(FromBt(bt.getOrigin()), FromBt(bt.getRotation()));
+        t.localToWorldMatrix();
+        writingBack = nullptr;
+    }
+}
+
+void ObjectLink::OnTransformChanged() {
+    if (world->writingBack == this) {
+        if (body) body->skipNextSync = true;
+    } else if (body) {
+        body->skipNextSync = false;
+    }
+    if (!queued) {
+        queued = true;
+        world->dirty.push_back(this);
+    }
+}
+
+}  // namespace engine
