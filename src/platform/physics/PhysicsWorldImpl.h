@@ -182,9 +182,11 @@ struct PhysicsWorld::Impl {
 
     // One controller move sweeps the same small neighbourhood several times over (up, across
     // in a few slides, down). The objects there that the controller can hit are gathered once,
-    // in walk order, and each short sweep tests only those, until anything in the trees
-    // changes or a sweep leaves the gathered box. The sweeps meet exactly the objects a walk
-    // would, in the same order.
+    // in walk order, and each short sweep tests only those, until something else in the
+    // gathered box changes (QueryTrees::Watch) or a sweep leaves it. The controller's own
+    // placements between its moves leave it valid, so the pushes of a crowd's avoidance cost
+    // a scan of a short list each. The sweeps meet exactly the objects a walk would, in the
+    // same order.
     struct Neighbour {
         btVector3 lo, hi;  // the proxy's box, kept beside the others for a quick scan
         const QueryProxy* proxy;
@@ -192,7 +194,6 @@ struct PhysicsWorld::Impl {
     struct Neighbourhood {
         const btCollisionObject* owner = nullptr;
         unsigned layerMask = 0;
-        std::uint64_t generation = 0;
         btVector3 lo{0, 0, 0}, hi{0, 0, 0};
         std::vector<Neighbour> members;
     };

@@ -265,12 +265,14 @@ void PhysicsWorld::Impl::Gather(const btCollisionObject& self, unsigned layerMas
     Neighbourhood& n = neighbourhood;
     n.owner = &self;
     n.layerMask = layerMask;
-    n.generation = queryTrees.generation();
     n.lo = lo;
     n.hi = hi;
     n.members.clear();
+    queryTrees.Watch(&self, layerMask, lo, hi);
+    // The controller's filter (SweepCallback::needsCollision), read from the proxies' copies.
     queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
-        if (cb.needsCollision(q.object->getBroadphaseHandle()))
+        if (q.object != &self && !q.noContactResponse && (cb.selfGroup & q.mask) &&
+            (q.group & cb.selfMask))
             n.members.push_back({q.lo, q.hi, &q});
     });
 }
@@ -287,8 +289,8 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
         return;
     }
     const Neighbourhood& n = neighbourhood;
-    if (n.owner != &self || n.layerMask != layerMask || n.generation != queryTrees.generation() ||
-        !BoxHolds(n.lo, n.hi, test.sweptLo(), test.sweptHi())) {
+    if (n.owner != &self || n.layerMask != layerMask || !queryTrees.watchIntact() ||
+        queryTrees.watchOwner() != &self || !BoxHolds(n.lo, n.hi, test.sweptLo(), test.sweptHi())) {
         const btVector3 grow(reach, reach, reach);
         Gather(self, layerMask, test.sweptLo() - grow, test.sweptHi() + grow, cb);
     }

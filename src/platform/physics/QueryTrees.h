@@ -17,6 +17,10 @@ struct QueryProxy {
     btDbvtNode* leaf = nullptr;
     int layer = -1;
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    // The object's broadphase filter, copied beside the box so that walks need not fetch it:
+    // it is set when the object joins the world and only changes with a rebuild.
+    int group = 0, mask = 0;
+    bool noContactResponse = false;
 };
 
 inline bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
@@ -93,9 +97,16 @@ public:
     // Leaves moved one at a time make a poorer tree over time; a few passes a step mend it.
     void Optimize();
 
-    // Changes whenever a leaf comes, goes or moves, or a tree is reshaped: whatever was
-    // gathered from a walk is stale once it differs.
-    std::uint64_t generation() const { return _generation; }
+    // One region of the trees watched for changes: what a walk gathered there stays true
+    // (the same proxies with the same boxes, in the same walk order) while watchIntact()
+    // holds. A proxy of the owner (the walk's own object) does not count; any other proxy on
+    // the masked layers whose box comes into, leaves or moves within the region does, and so
+    // does one whose place in walk order changes while its box is there. Walk order changes
+    // only for the leaf that is taken out and put back, never for the rest of a tree.
+    void Watch(const btCollisionObject* owner, unsigned layerMask, const btVector3& lo,
+               const btVector3& hi);
+    bool watchIntact() const { return _watch.intact; }
+    const btCollisionObject* watchOwner() const { return _watch.owner; }
 
     // Calls visit(proxy), in walk order, for the objects on the masked layers whose boxes pass
     // the test before the fraction limit(), which may shrink while the walk goes on. visit
@@ -127,6 +138,14 @@ public:
 
 private:
     static void Measure(QueryProxy& q);
+    // The leaf that the tree's next optimisation pass takes out and puts back.
+    static const btDbvtNode* LeafOnPath(const btDbvt& tree);
+    // The proxy's box [lo, hi] changed, or its place in walk order did.
+    void Touch(const QueryProxy& q, const btVector3& lo, const btVector3& hi) {
+        if (_watch.intact && (_watch.layerMask >> q.layer & 1u) && q.object != _watch.owner &&
+            BoxesMeet(lo, hi, _watch.lo, _watch.hi))
+            _watch.intact = false;
+    }
 
     template <class Enter, class Leaf>
     void Walk(unsigned layerMask, Enter enter, Leaf leaf) {
@@ -161,7 +180,12 @@ private:
 
     btDbvt _trees[32];
     unsigned _occupied = 0;
-    std::uint64_t _generation = 0;
+    struct Watched {
+        const btCollisionObject* owner = nullptr;
+        unsigned layerMask = 0;
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+        bool intact = false;
+    } _watch;
     std::vector<const btDbvtNode*> _spareStack;
 };
 
