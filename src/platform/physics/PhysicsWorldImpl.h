@@ -144,6 +144,8 @@ struct PhysicsWorld::Impl {
 
     // --- transforms and stepping (PhysicsWorldStepping.cpp) --------------------------
 
+    // The broadphase box of a standalone object that moved.
+    void UpdateBroadphase(btCollisionObject& o);
     void Sync(ObjectLink& l);
     void SyncAll();
     void Step(float dt);

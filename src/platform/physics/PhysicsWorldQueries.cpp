@@ -498,7 +498,7 @@ void PhysicsWorld::PlaceController(CharacterController& cc, const Vector3& centr
     ColliderRecord* r = cc._record;
     if (!r || !r->object) return;
     r->object->setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(centre)));
-    _impl->world.updateSingleAabb(r->object.get());
+    _impl->UpdateBroadphase(*r->object);
     _impl->queryTrees.Update(r->query);
 }
 

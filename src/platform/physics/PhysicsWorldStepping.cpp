@@ -3,6 +3,43 @@
 
 namespace engine {
 
+namespace {
+
+// Past this many moving bodies a placement leaves the pair search to Bullet rather than
+// look for one nearby.
+constexpr int MaxBodiesScanned = 64;
+
+// Whether a dynamic body's broadphase leaf meets [lo, hi].
+bool DynamicBodyMeets(btDiscreteDynamicsWorld& world, const btVector3& lo, const btVector3& hi) {
+    const int n = world.getNonStaticRigidBodies().size();
+    if (n > MaxBodiesScanned) return true;
+    for (int i = 0; i < n; ++i) {
+        const btRigidBody* body = world.getNonStaticRigidBodies()[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        const auto* proxy = static_cast<const btDbvtProxy*>(body->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) return true;
+        if (BoxesMeet(lo, hi, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Bullet looks for new pairs as soon as a box leaves its leaf, and a pair needs a dynamic
+// body (PairFilter): where none is near the box, the leaf is moved as Bullet moves it and
+// the search that could find nothing is left out, so the broadphase ends up exactly as it
+// would have.
+void PhysicsWorld::Impl::UpdateBroadphase(btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    // The box Bullet makes (contact threshold) and the most its leaf grows past it.
+    const btScalar grow = gContactBreakingThreshold + 2 * gDbvtMargin;
+    const btVector3 g(grow, grow, grow);
+    broadphase.m_deferedcollide = !DynamicBodyMeets(world, lo - g, hi + g);
+    world.updateSingleAabb(&o);
+    broadphase.m_deferedcollide = false;
+}
+
 void PhysicsWorld::Impl::Sync(ObjectLink& l) {
     l.queued = false;
     Transform& t = l.object->transform();
@@ -16,7 +53,7 @@ void PhysicsWorld::Impl::Sync(ObjectLink& l) {
         const btTransform placed = StandaloneTransform(*r, t);
         if (placed == r->object->getWorldTransform()) continue;
         r->object->setWorldTransform(placed);
-        world.updateSingleAabb(r->object.get());
+        UpdateBroadphase(*r->object);
         queryTrees.Update(r->query);
     }
     if (BodyRecord* b = l.body.get()) {
