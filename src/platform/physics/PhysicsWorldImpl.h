@@ -60,6 +60,8 @@ struct ColliderRecord {
     bool builtTrigger = false;
     bool isController = false;
     QueryProxy query;  // standalone objects only
+    // A controller's capsule box about its centre, which every one of its sweeps starts from.
+    btVector3 castLo{0, 0, 0}, castHi{0, 0, 0};
 };
 
 // The physics side of one enabled rigid body.
@@ -144,8 +146,8 @@ struct PhysicsWorld::Impl {
 
     // --- transforms and stepping (PhysicsWorldStepping.cpp) --------------------------
 
-    // The broadphase box of a standalone object that moved.
-    void UpdateBroadphase(btCollisionObject& o);
+    // The broadphase box and the query tree leaf of a standalone object that moved.
+    void UpdateBoxes(btCollisionObject& o, QueryProxy& q);
     void Sync(ObjectLink& l);
     void SyncAll();
     void Step(float dt);
@@ -168,11 +170,11 @@ struct PhysicsWorld::Impl {
     void RayQuery(unsigned layerMask, RayCallback& cb);
     void SweepQuery(unsigned layerMask, const btConvexShape& shape, const btTransform& from,
                     const btTransform& to, btCollisionWorld::ConvexResultCallback& cb);
-    // A sweep of a controller's own shape; reach is how far around the sweep's box the
-    // neighbourhood is gathered when it has to be.
+    // A sweep of a controller's own shape, whose box about its centre is [elo, ehi]; reach is
+    // how far around the sweep's box the neighbourhood is gathered when it has to be.
     void ControllerSweep(const btCollisionObject& self, btScalar reach, unsigned layerMask,
-                         const btConvexShape& shape, const btTransform& from, const btTransform& to,
-                         SweepCallback& cb);
+                         const btConvexShape& shape, const btVector3& elo, const btVector3& ehi,
+                         const btTransform& from, const btTransform& to, SweepCallback& cb);
     // Contacts of query (not in the world) with the objects on the masked layers near it.
     void ContactQuery(unsigned layerMask, btCollisionObject& query,
                       btCollisionWorld::ContactResultCallback& cb);

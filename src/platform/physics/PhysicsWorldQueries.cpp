@@ -277,13 +277,12 @@ void PhysicsWorld::Impl::Gather(const btCollisionObject& self, unsigned layerMas
     });
 }
 
-// A sweep of a controller's own shape; reach is how far around the sweep's box the
-// neighbourhood is gathered when it has to be.
 void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar reach,
                                          unsigned layerMask, const btConvexShape& shape,
+                                         const btVector3& elo, const btVector3& ehi,
                                          const btTransform& from, const btTransform& to,
                                          SweepCallback& cb) {
-    const SegmentTest test = CastTest(shape, from, to);
+    const SegmentTest test(from.getOrigin(), to.getOrigin(), elo, ehi);
     if (test.exact()) {  // a long sweep: its own walk prunes far better
         SweepQuery(layerMask, shape, from, to, cb);
         return;
@@ -466,7 +465,8 @@ bool PhysicsWorld::SweepController(CharacterController& cc, const Vector3& from,
     // again.
     const float reach = std::max(len, std::max(cc.stepOffset, 0.0f) + std::max(cc.skinWidth, 0.0f));
     _impl->ControllerSweep(*r->object, reach, static_cast<unsigned>(cb.selfMask),
-                           *static_cast<btConvexShape*>(r->shape.get()), a, b, cb);
+                           *static_cast<btConvexShape*>(r->shape.get()), r->castLo, r->castHi, a, b,
+                           cb);
     if (!cb.hasHit()) return false;
     hit.collider = Impl::Resolve(cb.object, cb.child);
     if (!hit.collider) return false;
@@ -498,8 +498,7 @@ void PhysicsWorld::PlaceController(CharacterController& cc, const Vector3& centr
     ColliderRecord* r = cc._record;
     if (!r || !r->object) return;
     r->object->setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(centre)));
-    _impl->UpdateBroadphase(*r->object);
-    _impl->queryTrees.Update(r->query);
+    _impl->UpdateBoxes(*r->object, r->query);
 }
 
 }  // namespace engine

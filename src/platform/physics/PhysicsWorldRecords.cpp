@@ -221,6 +221,7 @@ void PhysicsWorld::Impl::Build(ObjectLink& l, Rigidbody* rb, const std::vector<C
         r->link = &l;
         r->isController = dynamic_cast<CharacterController*>(c) != nullptr;
         BuildShape(*r, ScaleFor(*r, t));
+        if (r->isController) r->shape->getAabb(btTransform::getIdentity(), r->castLo, r->castHi);
         HB_ASSERT(!c->_record,
                   "A collider is built into one physics record at a time; the old record must "
                   "be removed from Bullet before its object is built again.");

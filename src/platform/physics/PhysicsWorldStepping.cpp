@@ -29,15 +29,24 @@ bool DynamicBodyMeets(btDiscreteDynamicsWorld& world, const btVector3& lo, const
 // body (PairFilter): where none is near the box, the leaf is moved as Bullet moves it and
 // the search that could find nothing is left out, so the broadphase ends up exactly as it
 // would have.
-void PhysicsWorld::Impl::UpdateBroadphase(btCollisionObject& o) {
+// The box is measured once for both: updateSingleAabb's own steps for an object that is not
+// a rigid body, the contact threshold added for the broadphase.
+void PhysicsWorld::Impl::UpdateBoxes(btCollisionObject& o, QueryProxy& q) {
     btVector3 lo, hi;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-    // The box Bullet makes (contact threshold) and the most its leaf grows past it.
-    const btScalar grow = gContactBreakingThreshold + 2 * gDbvtMargin;
-    const btVector3 g(grow, grow, grow);
-    broadphase.m_deferedcollide = !DynamicBodyMeets(world, lo - g, hi + g);
-    world.updateSingleAabb(&o);
-    broadphase.m_deferedcollide = false;
+    // The most a leaf grows past the box it is given.
+    const btVector3 g(2 * gDbvtMargin, 2 * gDbvtMargin, 2 * gDbvtMargin);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    const btVector3 bplo = lo - threshold, bphi = hi + threshold;
+    if (o.isStaticObject() || (bphi - bplo).length2() < btScalar(1e12)) {
+        broadphase.m_deferedcollide = !DynamicBodyMeets(world, bplo - g, bphi + g);
+        broadphase.setAabb(o.getBroadphaseHandle(), bplo, bphi, &dispatcher);
+        broadphase.m_deferedcollide = false;
+    } else {
+        world.updateSingleAabb(&o);  // Bullet's word on an object far too large
+    }
+    queryTrees.Update(q, lo, hi);
 }
 
 void PhysicsWorld::Impl::Sync(ObjectLink& l) {
@@ -53,8 +62,7 @@ void PhysicsWorld::Impl::Sync(ObjectLink& l) {
         const btTransform placed = StandaloneTransform(*r, t);
         if (placed == r->object->getWorldTransform()) continue;
         r->object->setWorldTransform(placed);
-        UpdateBroadphase(*r->object);
-        queryTrees.Update(r->query);
+        UpdateBoxes(*r->object, r->query);
     }
     if (BodyRecord* b = l.body.get()) {
         if (b->skipNextSync) {

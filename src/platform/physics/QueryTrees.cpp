@@ -42,8 +42,16 @@ void QueryTrees::Remove(QueryProxy& q) {
 
 void QueryTrees::Update(QueryProxy& q) {
     if (!q.leaf) return;
+    btVector3 lo, hi;
+    q.object->getCollisionShape()->getAabb(q.object->getWorldTransform(), lo, hi);
+    Update(q, lo, hi);
+}
+
+void QueryTrees::Update(QueryProxy& q, const btVector3& lo, const btVector3& hi) {
+    if (!q.leaf) return;
     Touch(q, q.lo, q.hi);
-    Measure(q);
+    q.lo = lo;
+    q.hi = hi;
     Touch(q, q.lo, q.hi);
     btDbvtVolume v = btDbvtVolume::FromMM(q.lo, q.hi);
     _trees[q.layer].update(q.leaf, v, QueryLeafMargin);

@@ -91,8 +91,9 @@ class QueryTrees {
 public:
     void Insert(QueryProxy& q, btCollisionObject* object, int layer);
     void Remove(QueryProxy& q);
-    // The object moved or turned.
+    // The object moved or turned; the second form is given its new box.
     void Update(QueryProxy& q);
+    void Update(QueryProxy& q, const btVector3& lo, const btVector3& hi);
 
     // Leaves moved one at a time make a poorer tree over time; a few passes a step mend it.
     void Optimize();

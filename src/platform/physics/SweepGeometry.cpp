@@ -148,6 +148,22 @@ bool PointMeetsRoundedBox(const btVector3& p, const btVector3& d, const btVector
     return true;
 }
 
+// Whether the point p + t d, t in [0, 1], stays further than reach from the vertical line
+// through centre, by more than any rounding in the exact test could make up: a crowd's
+// neighbours are mostly near enough for their boxes to meet and too far for their shapes to.
+// Every hit the exact test reports lies within reach of that line, so the pairs this turns
+// away are exactly pairs it would have missed.
+bool PassesWide(const btVector3& p, const btVector3& d, const btVector3& centre, btScalar reach) {
+    constexpr btScalar Slack = 0.01f;  // world units, far above float rounding at level sizes
+    const btScalar wx = centre.x() - p.x(), wz = centre.z() - p.z();
+    const btScalar dd = d.x() * d.x() + d.z() * d.z();
+    btScalar s = dd > 0 ? (wx * d.x() + wz * d.z()) / dd : 0;
+    s = std::clamp<btScalar>(s, 0, 1);
+    const btScalar ex = wx - s * d.x(), ez = wz - s * d.z();
+    const btScalar limit = reach + Slack;
+    return ex * ex + ez * ez > limit * limit;
+}
+
 }  // namespace
 
 // Sweeps an upright cast shape (identity turn) from -> to against object, reporting to cb
@@ -171,6 +187,12 @@ bool UprightSweep(const btConvexShape& castShape, const btTransform& from, const
     }
     const btVector3 half = core + btVector3(0, cast.halfLength, 0);
     const btScalar radius = cast.radius + target.radius;
+    // Upright allows a tilt of up to 1.5e-3 radians, which moves the target's top and bottom
+    // sideways by that much of their height.
+    const btScalar lean = (half.y() + radius) * 1.5e-3f;
+    if (PassesWide(from.getOrigin(), to.getOrigin() - from.getOrigin(), t.getOrigin(),
+                   radius + std::sqrt(core.x() * core.x() + core.z() * core.z()) + lean))
+        return true;
     const btMatrix3x3 toLocal = t.getBasis().transpose();
     const btVector3 p = t.invXform(from.getOrigin());
     const btVector3 d = toLocal * (to.getOrigin() - from.getOrigin());
