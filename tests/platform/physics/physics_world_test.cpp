@@ -33,10 +33,12 @@ TEST_F(PhysicsWorldTest, AConstraintTakenOutOnRemovalLetsTheBodyBeRebuilt) {
     PhysicsWorld& physics = PhysicsWorld::Of(go->scene());
     btPoint2PointConstraint pin(*physics.BulletBody(*rb), btVector3(0, 0, 0));
     physics.DynamicsWorld().addConstraint(&pin);
-    physics.OnBodyRemoving.Subscribe([&](Rigidbody* gone) {
+    const auto subscription = physics.OnBodyRemoving.Subscribe([&](Rigidbody* gone) {
         if (gone == rb) physics.DynamicsWorld().removeConstraint(&pin);
     });
     rb->SetIsKinematic(true);
+    // The pin and the handler go with this test; the world and its body outlive them.
+    physics.OnBodyRemoving.Unsubscribe(subscription);
     ASSERT_NE(physics.BulletBody(*rb), nullptr);
     EXPECT_TRUE(physics.BulletBody(*rb)->isStaticOrKinematicObject());
 }
