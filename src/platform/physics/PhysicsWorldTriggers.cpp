@@ -11,16 +11,29 @@ namespace engine {
 
 namespace {
 
+// Messages need something that moves on one side.
+bool Moves(const Collider& c) {
+    return c.attachedRigidbody() || dynamic_cast<const CharacterController*>(&c);
+}
+
 struct TriggerCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* trigger = nullptr;
     Collider* triggerCollider = nullptr;
+    bool triggerMoves = false;  // the trigger has a rigid body
     std::vector<std::pair<Collider*, Collider*>>* out = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
         const btBroadphaseProxy* mine = trigger->getBroadphaseHandle();
-        return (mine->m_collisionFilterGroup & proxy->m_collisionFilterMask) &&
-               (proxy->m_collisionFilterGroup & mine->m_collisionFilterMask);
+        if (!(mine->m_collisionFilterGroup & proxy->m_collisionFilterMask) ||
+            !(proxy->m_collisionFilterGroup & mine->m_collisionFilterMask))
+            return false;
+        // A collider of its own that does not move could give no message (see below): the
+        // contact test, the dearest part, is not worth making.
+        if (!triggerMoves && o->getUserIndex() == ColliderRecordKind &&
+            !Moves(*static_cast<const ColliderRecord*>(o->getUserPointer())->collider))
+            return false;
+        return true;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,
@@ -30,10 +43,7 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
         const btCollisionObjectWrapper* w = firstIsTrigger ? w1 : w0;
         Collider* other = PhysicsWorld::Impl::ResolveContact(w, firstIsTrigger ? index1 : index0);
         if (!other) return 0;
-        // Messages need something that moves on one side.
-        if (!triggerCollider->attachedRigidbody() && !other->attachedRigidbody() &&
-            !dynamic_cast<CharacterController*>(other))
-            return 0;
+        if (!triggerMoves && !Moves(*other)) return 0;
         out->emplace_back(triggerCollider, other);
         return 0;
     }
@@ -63,6 +73,7 @@ void PhysicsWorld::Impl::UpdateTriggers() {
             TriggerCallback cb;
             cb.trigger = r->object.get();
             cb.triggerCollider = r->collider;
+            cb.triggerMoves = r->collider->attachedRigidbody() != nullptr;
             cb.out = &now;
             world.contactTest(r->object.get(), cb);
         }
