@@ -55,6 +55,15 @@ void TeslaProjectile::Move() {
                                      engine::Mathf::Clamp01(MoveSpeed * engine::Time::deltaTime()));
 }
 
+void TeslaProjectile::HandleParticleEnd() {
+    // The last hop and the end fall in one frame when the last target has not moved since the
+    // launch: it still gets its own shock before the closing one.
+    if (_targetPoint) {
+        PlayShock();
+        _targetPoint.reset();
+    }
+}
+
 void TeslaProjectile::PlayShock() {
     ObjectPooler* pool = ObjectPooler::Instance;
     if (!pool || !_shockFX) return;

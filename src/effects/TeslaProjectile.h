@@ -21,6 +21,7 @@ public:
 protected:
     void Awake() override;
     void Move() override;
+    void HandleParticleEnd() override;
 
 private:
     void PlayShock();
