@@ -34,6 +34,10 @@ bool TeslaWeaponObject::IsBoss(const EntityBehaviour& entity) {
     return false;
 }
 
+void TeslaWeaponObject::DescribePools(PoolNeeds& needs) const {
+    if (_hitFX) needs.asked.push_back({_hitFX->name(), "_hitFX"});
+}
+
 std::vector<EntityBehaviour*> TeslaWeaponObject::Chain() const {
     std::vector<EntityBehaviour*> out;
     for (const auto& e : ChainTargets)
@@ -100,6 +104,7 @@ engine::Routine TeslaWeaponObject::ApplyBossDamageDeleyed() {
         EntityBehaviour* boss = ChainTargets.empty() ? nullptr : ChainTargets[0].get();
         if (!boss || (boss->Stats() && boss->Stats()->IsDead())) co_return;
         if (ObjectPooler* pool = ObjectPooler::Instance; pool && _hitFX) {
+            engine::Random::EffectScope effect;
             float radius = boss->Controller() ? boss->Controller()->radius : 0;
             engine::Vector3 onBody = boss->transform().position() +
                                      engine::Random::OnUnitSphere() *

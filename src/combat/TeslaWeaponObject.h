@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "combat/WeaponObject.h"
+#include "core/IPoolUser.h"
 #include "platform/time/Routine.h"
 
 namespace game {
 
-class TeslaWeaponObject : public WeaponObject {
+class TeslaWeaponObject : public WeaponObject, public IPoolUser {
     HB_REFLECT(TeslaWeaponObject, WeaponObject)
 public:
     // The struck entity, then the arc targets of the last shot that struck something, in
@@ -27,6 +28,8 @@ public:
 
     // A mother, a cork or an alpha roach (subclasses included), known by their registered names.
     static bool IsBoss(const EntityBehaviour& entity);
+
+    void DescribePools(PoolNeeds& needs) const override;
 
 private:
     engine::Routine ApplyDamageDeleyed();

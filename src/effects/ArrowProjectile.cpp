@@ -28,6 +28,10 @@ void ArrowProjectile::OnDestroy() {
     DropTarget();
 }
 
+void ArrowProjectile::DescribePools(PoolNeeds& needs) const {
+    needs.asked.push_back({"BloodFX", ""});
+}
+
 void ArrowProjectile::Initialize(const game::ShootResult& result) {
     DropTarget();
     if (ITakeDamage* struck = result.HittedObject()) {

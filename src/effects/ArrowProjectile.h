@@ -15,6 +15,8 @@ public:
     engine::SceneEvent OnEnemyDead;
 
     void Initialize(const game::ShootResult& result) override;
+    // Also bleeds the struck body half a second after sticking into it.
+    void DescribePools(PoolNeeds& needs) const override;
     // The leaf (or sub-search result) under parent nearest to position, none beyond 999.
     static engine::Transform* GetClosestBone(engine::Transform& parent,
                                              const engine::Vector3& position);

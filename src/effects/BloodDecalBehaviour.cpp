@@ -13,6 +13,7 @@ void BloodDecalBehaviour::Reflect(engine::Reflector<BloodDecalBehaviour>& r) {
 }
 
 void BloodDecalBehaviour::OnObjectSpawn() {
+    engine::Random::EffectScope effect;
     float s = engine::Random::Range(1.0f, 1.75f);
     transform().SetLocalScale({s, s, 1});
     if (engine::ParticleSystem* p = _particles.get()) p->Restart(true);

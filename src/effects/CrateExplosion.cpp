@@ -34,15 +34,19 @@ void CrateExplosion::Explode() {
 engine::Routine CrateExplosion::Burst() {
     co_await engine::NextFrame();
     engine::Vector3 centre = transform().position();
-    for (const auto& ref : _rigidbodies) {
-        engine::Rigidbody* body = ref.get();
-        if (!body) continue;
-        body->AddExplosionForce(_force, centre, _radius, 1, engine::ForceMode::Impulse);
-        body->AddTorque(
-            engine::Vector3(engine::Random::Range(0.2f, 1.0f), engine::Random::Range(0.2f, 1.0f),
-                            engine::Random::Range(0.2f, 1.0f)) *
-                _torqueForce,
-            engine::ForceMode::Impulse);
+    {
+        // Never held across a wait: the game draws between frames.
+        engine::Random::EffectScope effect;
+        for (const auto& ref : _rigidbodies) {
+            engine::Rigidbody* body = ref.get();
+            if (!body) continue;
+            body->AddExplosionForce(_force, centre, _radius, 1, engine::ForceMode::Impulse);
+            body->AddTorque(engine::Vector3(engine::Random::Range(0.2f, 1.0f),
+                                            engine::Random::Range(0.2f, 1.0f),
+                                            engine::Random::Range(0.2f, 1.0f)) *
+                                _torqueForce,
+                            engine::ForceMode::Impulse);
+        }
     }
     co_await engine::WaitSeconds(_disableTime);
     gameObject().scene().Destroy(&gameObject());

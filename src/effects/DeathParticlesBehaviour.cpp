@@ -13,6 +13,13 @@ void DeathParticlesBehaviour::Reflect(engine::Reflector<DeathParticlesBehaviour>
     r.Field(HB_FIELD(_stats)).Field(HB_FIELD(_deathParticles));
 }
 
+void DeathParticlesBehaviour::DescribePools(PoolNeeds& needs) const {
+    if (_deathParticles) {
+        needs.provided.push_back(_deathParticles->name());
+        needs.templates.push_back(_deathParticles.get());
+    }
+}
+
 void DeathParticlesBehaviour::Start() {
     if (EntityStats* s = _stats.get()) s->OnDied.Subscribe([this] { OnDeath(); }, this);
     ObjectPooler* pool = ObjectPooler::Instance;

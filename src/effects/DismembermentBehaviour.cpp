@@ -48,6 +48,7 @@ void DismembermentBehaviour::OnDamage() {
     while (_healthDelta <= _damageDone) {
         _damageDone -= _healthDelta;
         if (_parts.empty()) continue;
+        engine::Random::EffectScope effect;
         int i = engine::Random::Range(0, static_cast<int>(_parts.size()));
         _parts[static_cast<std::size_t>(i)].DestroyBodyPart();
         _parts.erase(_parts.begin() + i);
@@ -60,6 +61,7 @@ void DismembermentBehaviour::OnCrit() {
 
 void DismembermentBehaviour::OnRandomCrit() {
     if (_critRandomParts.empty()) return;
+    engine::Random::EffectScope effect;
     int i = engine::Random::Range(0, static_cast<int>(_critRandomParts.size()));
     _critRandomParts[static_cast<std::size_t>(i)].DestroyBodyPart();
     _critRandomParts.erase(_critRandomParts.begin() + i);

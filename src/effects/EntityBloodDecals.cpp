@@ -15,6 +15,13 @@ void EntityBloodDecals::Reflect(engine::Reflector<EntityBloodDecals>& r) {
     r.Field(HB_FIELD(_stats)).Field(HB_FIELD(_decalPrefab)).Field(HB_FIELD(_offsetHeight));
 }
 
+void EntityBloodDecals::DescribePools(PoolNeeds& needs) const {
+    if (_decalPrefab) {
+        needs.provided.push_back(_decalPrefab->name());
+        needs.templates.push_back(_decalPrefab.get());
+    }
+}
+
 void EntityBloodDecals::Start() {
     if (EntityStats* s = _stats.get()) s->OnDied.Subscribe([this] { OnDamageTaken(); }, this);
     ObjectPooler* pool = ObjectPooler::Instance;

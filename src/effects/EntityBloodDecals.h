@@ -1,6 +1,7 @@
 #pragma once
 // Lays a blood decal on the ground under its entity when it dies, from a shared pool that
 // every entity with one grows by a copy, up to 15.
+#include "core/IPoolUser.h"
 #include "platform/data/Reflection.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
@@ -9,7 +10,7 @@ namespace game {
 
 class EntityStats;
 
-class EntityBloodDecals : public engine::Component {
+class EntityBloodDecals : public engine::Component, public IPoolUser {
     HB_REFLECT(EntityBloodDecals, engine::Component)
 public:
     static constexpr int _decalsMaxCount = 15;
@@ -18,6 +19,8 @@ public:
 
     // The decal handler (called on death).
     void OnDamageTaken();
+
+    void DescribePools(PoolNeeds& needs) const override;
 
 protected:
     void Start() override;

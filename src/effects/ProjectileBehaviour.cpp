@@ -21,6 +21,10 @@ void ProjectileBehaviour::Reflect(engine::Reflector<ProjectileBehaviour>& r) {
         .Field(HB_FIELD(InterpolatedMovement));
 }
 
+void ProjectileBehaviour::DescribePools(PoolNeeds& needs) const {
+    if (PlayHitFX) needs.asked.push_back({"BloodFX", "PlayHitFX"});
+}
+
 void ProjectileBehaviour::Initialize(const game::ShootResult& result) {
     Result = result;
     transform().SetPosition(result.StartPoint);

@@ -2,6 +2,7 @@
 // A visual projectile: replays a recorded shot from the muzzle to its end point, then plays
 // the blood effect on a struck entity and goes back to the pool. It never deals damage.
 #include "combat/ShootResult.h"
+#include "core/IPoolUser.h"
 #include "core/IPooledObject.h"
 #include "platform/data/Reflection.h"
 #include "platform/object/Component.h"
@@ -10,7 +11,7 @@
 
 namespace game {
 
-class ProjectileBehaviour : public engine::Component, public IPooledObject {
+class ProjectileBehaviour : public engine::Component, public IPooledObject, public IPoolUser {
     HB_REFLECT(ProjectileBehaviour, engine::Component)
 public:
     // Horizontal distance at which a projectile has arrived, world units.
@@ -29,6 +30,7 @@ public:
     bool Finished() const { return _finished; }
 
     void OnObjectSpawn() override {}
+    void DescribePools(PoolNeeds& needs) const override;
 
 protected:
     void LateUpdate() override;

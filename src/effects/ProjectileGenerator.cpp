@@ -20,6 +20,15 @@ void ProjectileGenerator::Reflect(engine::Reflector<ProjectileGenerator>& r) {
     r.Method(HB_METHOD(LaunchProjectile));
 }
 
+void ProjectileGenerator::DescribePools(PoolNeeds& needs) const {
+    for (const auto* prefab : {_projectilePrefab.get(), _startFXPrefab.get(), _endFXPrefab.get()})
+        if (prefab) {
+            needs.provided.push_back(prefab->name());
+            needs.templates.push_back(prefab);
+        }
+    needs.templates.push_back(_muzzleFlashPrefab.get());
+}
+
 void ProjectileGenerator::Start() {
     WeaponObject* weapon = _weapon.get();
     if (!weapon) return;

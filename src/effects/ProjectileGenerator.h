@@ -2,6 +2,7 @@
 // Launches a pooled projectile for each shot (or pre-shot) of one weapon, replaying the
 // weapon's recorded result from the muzzle, and flashes the muzzle.
 #include "combat/WeaponObject.h"
+#include "core/IPoolUser.h"
 #include "platform/data/Reflection.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
@@ -14,13 +15,14 @@ namespace game {
 
 class ProjectileBehaviour;
 
-class ProjectileGenerator : public engine::Component {
+class ProjectileGenerator : public engine::Component, public IPoolUser {
     HB_REFLECT(ProjectileGenerator, engine::Component)
 public:
     static constexpr int ProjectilePoolSize = 15;
     static constexpr int EffectPoolSize = 10;
 
     virtual void LaunchProjectile();
+    void DescribePools(PoolNeeds& needs) const override;
 
     engine::ParticleSystem* MuzzleFX() const { return _muzzleFX.get(); }
 

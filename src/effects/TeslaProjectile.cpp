@@ -17,6 +17,14 @@ void TeslaProjectile::Reflect(engine::Reflector<TeslaProjectile>& r) {
     r.Field(HB_FIELD(_shockFX));
 }
 
+void TeslaProjectile::DescribePools(PoolNeeds& needs) const {
+    ProjectileBehaviour::DescribePools(needs);
+    if (_shockFX) {
+        needs.provided.push_back(_shockFX->name());
+        needs.templates.push_back(_shockFX.get());
+    }
+}
+
 void TeslaProjectile::Awake() {
     _tesla = engine::FindObjectOfType<TeslaWeaponObject>(true);
     if (ObjectPooler* pool = ObjectPooler::Instance;

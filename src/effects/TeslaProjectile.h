@@ -17,6 +17,7 @@ public:
 
     void Initialize(const game::ShootResult& result) override;
     EntityBehaviour* CurrentTarget() const { return _targetPoint.get(); }
+    void DescribePools(PoolNeeds& needs) const override;
 
 protected:
     void Awake() override;

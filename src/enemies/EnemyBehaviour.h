@@ -4,6 +4,7 @@
 // slot held on it, the movement, hit and death animator parameters, knock-back recoil, timed
 // slow-downs, and a named-task table for the subclasses' attack, hit and emote timing.
 // Subclasses decide when to look for targets, how to move and how to attack.
+#include "core/IPoolUser.h"
 #include "core/TaskManager.h"
 #include "entities/EntityPathfinder.h"
 #include "entities/IHandleMeleeRecoil.h"
@@ -20,7 +21,10 @@ class ControllerPhysics;
 class HumanBehaviour;
 class PlayerBehaviour;
 
-class EnemyBehaviour : public EntityPathfinder, public IHandleMeleeRecoil, public IHandleSlowDown {
+class EnemyBehaviour : public EntityPathfinder,
+                       public IHandleMeleeRecoil,
+                       public IHandleSlowDown,
+                       public IPoolUser {
     HB_REFLECT(EnemyBehaviour, EntityPathfinder)
 public:
     // Each dead ally of the player adds this share of every hit.
@@ -82,6 +86,11 @@ protected:
     // target, and the hit landing deley seconds later if target and striker still live.
     void StrikeTarget(float damage, float deley);
 
+public:
+    // The strike sprays "BloodFX" on its target.
+    void DescribePools(PoolNeeds& needs) const override;
+
+protected:
     float _rotationSpeed = 400;     // degrees per second
     int _points = 1;                // weight in the level's target and kill tallies
     float _walkingSpeedAnim = 2;    // units per second at which the walk plays at full rate

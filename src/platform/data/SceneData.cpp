@@ -1266,6 +1266,18 @@ void AssetDatabase::Clear() {
     Global().Clear();
 }
 
+namespace {
+std::vector<SceneCheck>& SceneChecks() {
+    static std::vector<SceneCheck> checks;
+    return checks;
+}
+}  // namespace
+
+bool AddSceneCheck(SceneCheck check) {
+    SceneChecks().push_back(std::move(check));
+    return true;
+}
+
 std::vector<DataError> ValidateContent(const fs::path& root) {
     std::vector<DataError> errors;
     ContentLibrary library{root};
@@ -1296,7 +1308,10 @@ std::vector<DataError> ValidateContent(const fs::path& root) {
     }
     for (const SceneFile& s : scenes) {
         try {
-            LoadSceneWith(library, s.path, DisplayPath(s.path, root), s.name, s.buildIndex);
+            std::string shown = DisplayPath(s.path, root);
+            std::unique_ptr<Scene> scene =
+                LoadSceneWith(library, s.path, shown, s.name, s.buildIndex);
+            for (const SceneCheck& check : SceneChecks()) check(*scene, shown, errors);
         } catch (const DataLoadError& e) {
             errors.insert(errors.end(), e.errors.begin(), e.errors.end());
         }

@@ -105,3 +105,35 @@ TEST_F(ParticleSystemTest, EffectsDrawNothingFromTheGamesRandomSource) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RandomEffectScope, EffectDrawsLeaveTheGamesSequenceAsItWas) {
+    using engine::Random;
+    Random::InitState(11);
+    float first = Random::Value();
+    Random::InitState(11);
+    {
+        Random::EffectScope effect;
+        for (int i = 0; i < 5; ++i) Random::Range(0, 10);
+        Random::EffectScope nested;
+        Random::Value();
+    }
+    EXPECT_EQ(Random::Value(), first);
+    // The effects' own stream is seeded too: the same seed gives the same effect draws.
+    Random::InitState(11);
+    float a, b;
+    {
+        Random::EffectScope effect;
+        a = Random::Value();
+    }
+    Random::InitState(11);
+    {
+        Random::EffectScope effect;
+        b = Random::Value();
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, first);
+}
+
+}  // namespace
