@@ -17,7 +17,8 @@ void TrailRenderer::Reflect(Reflector<TrailRenderer>& r) {
         .Field(HB_FIELD(endWidth))
         .Field(HB_FIELD(endColor))
         .Field(HB_FIELD(minVertexDistance))
-        .Field(HB_FIELD(emitting));
+        .Field(HB_FIELD(emitting))
+        .Field(HB_FIELD(jitter));
 }
 
 void TrailRenderer::OnEnable() {
@@ -29,9 +30,17 @@ void TrailRenderer::LateUpdate() {
     std::erase_if(_points, [&](const Point& p) { return now - p.time > time; });
     if (!emitting) return;
     Vector3 at = transform().position();
-    if (_points.empty() || glm::length(at - _points.back().position) >= minVertexDistance)
-        _points.push_back({at, now});
-    else
+    if (_points.empty() || glm::length(at - _points.back().position) >= minVertexDistance) {
+        Vector3 off(0);
+        if (jitter > 0 && !_points.empty()) {
+            auto next = [this] {
+                _noise = _noise * 1664525u + 1013904223u;
+                return static_cast<float>(_noise >> 8) / 8388608.0f - 1.0f;
+            };
+            off = Vector3(next(), next(), next()) * jitter;
+        }
+        _points.push_back({at + off, now});
+    } else
         _points.back().time = now;  // the head stays fresh while the object rests
 }
 

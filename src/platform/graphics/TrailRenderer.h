@@ -2,6 +2,7 @@
 // A ribbon behind a moving object (tracers, bolts, lightning): the places it passed over the
 // last `time` seconds, drawn facing the camera, narrowing and fading towards the tail. The
 // points are kept on the CPU (headless too); a fresh activation starts a fresh trail.
+#include <cstdint>
 #include <vector>
 
 #include "platform/graphics/Renderer.h"
@@ -26,6 +27,7 @@ public:
     Color endColor{1, 1, 1, 0};
     float minVertexDistance = 0.05f;  // units between recorded points
     bool emitting = true;
+    float jitter = 0;  // units: each point thrown off the path by up to this (lightning)
 
 protected:
     void OnEnable() override;
@@ -33,6 +35,7 @@ protected:
 
 private:
     std::vector<Point> _points;
+    std::uint32_t _noise = 0x9E3779B9u;  // the jitter's own sequence: a look, not the game's
 };
 
 }  // namespace engine
