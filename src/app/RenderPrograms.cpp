@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/Programs.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerBackend.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/debug/DebugDraw.h"
@@ -100,6 +102,11 @@ int RunView(engine::World& world, const Options& options) {
         if (!follow.AttachNow()) return 2;
         if (options.debugView) engine::DebugDraw::SetEnabled(true);
         auto pointer = ConnectPointer(window);
+        // Only the window plays sound; with no device it stays silent.
+        struct SoundScope {
+            SoundScope() { engine::Audio::SetBackend(engine::OpenMixerBackend()); }
+            ~SoundScope() { engine::Audio::SetBackend(nullptr); }
+        } sound;
 
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
