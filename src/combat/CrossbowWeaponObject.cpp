@@ -30,19 +30,15 @@ DamageList CrossbowWeaponObject::GetEnemiesToDamage(const engine::Vector3& start
     _newStartPoint = engine::Vector3(axis.x, startPoint.y, axis.z);
     _newDirection = startPoint + direction - _newStartPoint;
 
-    engine::RaycastHit hit;
-    float l = glm::length(_newDirection);
-    if (l > 0 &&
-        engine::Physics::Raycast(_newStartPoint, _newDirection / l, RayLength, hit, shootingMask)) {
-        ITakeDamage* o = FindTakeDamage(hit.collider->gameObject());
-        result = game::ShootResult(startPoint, direction, hit.point, o);
+    if (auto hit = CastRay(_newStartPoint, _newDirection, RayLength, shootingMask)) {
+        ITakeDamage* o = hit->struck;
+        result = game::ShootResult(startPoint, direction, hit->point, o);
         std::vector<game::ShootResult> targets{result};
         targets.push_back(ShootAdditional(result, shootingMask, _spreadAngle));
         targets.push_back(ShootAdditional(result, shootingMask, -_spreadAngle));
         StartCoroutine(DamageDelayed(std::move(targets)));
-        if (o && &o->DamageableObject() != &gameObject() && !(o->CurrentHealth() < 0))
-            return std::vector<ITakeDamage*>{o};
-        result = game::ShootResult(startPoint, direction, hit.point, nullptr);
+        if (CountsAsHit(o)) return std::vector<ITakeDamage*>{o};
+        result = game::ShootResult(startPoint, direction, hit->point, nullptr);
         return std::nullopt;
     }
     result = game::ShootResult(startPoint, direction, MissPoint(startPoint, direction, RayLength),
@@ -58,10 +54,9 @@ game::ShootResult CrossbowWeaponObject::ShootAdditional(const game::ShootResult&
     ITakeDamage* h = nullptr;
     // A miss ends on the bolt's own line of fire, at the ray's length.
     engine::Vector3 end = _newStartPoint + unit * SideRayLength;
-    engine::RaycastHit hit;
-    if (engine::Physics::Raycast(_newStartPoint, unit, SideRayLength, hit, shootingMask)) {
-        end = hit.point;
-        h = FindTakeDamage(hit.collider->gameObject());
+    if (auto hit = CastRay(_newStartPoint, unit, SideRayLength, shootingMask)) {
+        end = hit->point;
+        h = hit->struck;
         if (h) h->TakeDamage(AttackInfo(_data ? _data->Damage() : 0, Owner(), false));
     }
     // Only the direction matters to the bolt's projectile; its length is the bolt's flight.

@@ -48,12 +48,9 @@ std::vector<EntityBehaviour*> TeslaWeaponObject::Chain() const {
 DamageList TeslaWeaponObject::GetEnemiesToDamage(const engine::Vector3& startPoint,
                                                  const engine::Vector3& direction, int shootingMask,
                                                  game::ShootResult& result) {
-    engine::RaycastHit hit;
-    float l = glm::length(direction);
-    if (l > 0 &&
-        engine::Physics::Raycast(startPoint, direction / l, RayLength, hit, shootingMask)) {
-        ITakeDamage* o = FindTakeDamage(hit.collider->gameObject());
-        result = game::ShootResult(startPoint, direction, hit.point, o);
+    if (auto hit = CastRay(startPoint, direction, RayLength, shootingMask)) {
+        ITakeDamage* o = hit->struck;
+        result = game::ShootResult(startPoint, direction, hit->point, o);
         EntityBehaviour* e = o ? o->DamageableObject().GetComponent<EntityBehaviour>() : nullptr;
         if (o && e) {
             ChainTargets.clear();
@@ -63,7 +60,7 @@ DamageList TeslaWeaponObject::GetEnemiesToDamage(const engine::Vector3& startPoi
             StartCoroutine(ApplyDamageDeleyed());
         }
         if (o && !(o->CurrentHealth() < 0)) return std::vector<ITakeDamage*>{o};
-        result = game::ShootResult(startPoint, direction, hit.point, nullptr);
+        result = game::ShootResult(startPoint, direction, hit->point, nullptr);
         return std::nullopt;
     }
     result = game::ShootResult(startPoint, direction, MissPoint(startPoint, direction, RayLength),
