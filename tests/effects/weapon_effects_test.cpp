@@ -56,7 +56,9 @@ TEST_F(WeaponEffectsTest, AShotEveryFrameHeatsTheGlowFullyInFifteenFramesAndItCo
     // Each shot adds 5/60 and each frame cools by 1/60.
     for (int frame = 1; frame <= 15; ++frame) {
         a.weapon->OnShoot.Raise();
-        if (frame < 15) EXPECT_LT(heat->Progress(), 1 - 1e-4f) << frame;
+        if (frame < 15) {
+            EXPECT_LT(heat->Progress(), 1 - 1e-4f) << frame;
+        }
         Frames(1);
     }
     a.weapon->OnShoot.Raise();
