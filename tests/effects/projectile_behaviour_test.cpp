@@ -49,8 +49,9 @@ TEST_F(ProjectileTest, MovesByAShareOrAtASpeedAndArrivesOnTheGroundPlane) {
         p->Initialize(game::ShootResult({0, 0, 0}, c.end, c.end, nullptr));
         Frames(c.framesToArrive - 1);
         EXPECT_FALSE(p->Finished()) << c.speed;
-        if (c.framesToArrive > 1 && c.interpolated && c.speed == 6)
+        if (c.framesToArrive > 1 && c.interpolated && c.speed == 6) {
             EXPECT_NEAR(p->transform().position().z, 5 - 5 * std::pow(0.9f, 28.0f), 1e-3f);
+        }
         Frames(1);
         EXPECT_TRUE(p->Finished()) << c.speed;
         EXPECT_EQ(ends, 1);
