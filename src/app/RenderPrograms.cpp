@@ -13,6 +13,8 @@
 #include "enemies/states/IStateMachineOwner.h"
 #include "enemies/states/State.h"
 #include "enemies/states/StateMachine.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerBackend.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/debug/DebugDraw.h"
@@ -132,6 +134,11 @@ int RunView(engine::World& world, const Options& options) {
         auto pointer = ConnectPointer(window);
 #endif
         SceneFileWatcher sceneFile(world);
+        // Only the window plays sound; with no device it stays silent.
+        struct SoundScope {
+            SoundScope() { engine::Audio::SetBackend(engine::OpenMixerBackend()); }
+            ~SoundScope() { engine::Audio::SetBackend(nullptr); }
+        } sound;
 
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();

@@ -96,7 +96,11 @@ std::vector<DataError> ValidateContent(const fs::path& root) {
     for (const SceneFile& s : ScenesToCheck(root, errors)) {
         std::string display = DisplayPath(s.path, root);
         Checked(display, errors,
-                [&] { LoadSceneWith(library, s.path, display, s.name, s.buildIndex); });
+                [&] {
+                    std::unique_ptr<Scene> scene =
+                        LoadSceneWith(library, s.path, display, s.name, s.buildIndex);
+                    RunSceneChecks(*scene, display, errors);
+                });
     }
     for (const fs::path& file : JsonFilesUnder(root / "prefabs")) {
         Checked(DisplayPath(file, root), errors, [&] {

@@ -71,4 +71,20 @@ void AssetDatabase::Clear() {
     ContentLibrary::Global().Clear();
 }
 
+namespace {
+std::vector<SceneCheck>& SceneChecks() {
+    static std::vector<SceneCheck> checks;
+    return checks;
+}
+}  // namespace
+
+bool AddSceneCheck(SceneCheck check) {
+    SceneChecks().push_back(std::move(check));
+    return true;
+}
+
+void RunSceneChecks(const Scene& scene, const std::string& file, std::vector<DataError>& errors) {
+    for (const SceneCheck& check : SceneChecks()) check(scene, file, errors);
+}
+
 }  // namespace engine

@@ -13,6 +13,11 @@
 namespace engine {
 
 HB_REGISTER(CharacterRenderer)
+HB_REGISTER(CharacterPartLink)
+
+void CharacterPartLink::Reflect(Reflector<CharacterPartLink>& r) {
+    r.Field(HB_FIELD(part));
+}
 
 void CharacterRenderer::Reflect(Reflector<CharacterRenderer>& r) {
     r.Field(HB_FIELD(headColor))
@@ -104,6 +109,7 @@ float Envelope(float left, float duration) {
 }  // namespace
 
 void CharacterRenderer::LateUpdate() {
+    ReadPartLinks();
     const float dt = Time::deltaTime();
     Animator* animator = gameObject().GetComponentInParent<Animator>();
     // A stopped animator holds its pose, as a switched-off animation would.
@@ -253,7 +259,7 @@ void CharacterRenderer::Pose(std::vector<PosedPart>& out) const {
     const Matrix4 upper = body * Translate(0, HipY * s, 0) * Rotate(-(aimUp + lean), yaw, roll);
 
     out.push_back({CharacterPart::Torso, PrimitiveShape::Box, TorsoSize * s,
-                   upper * Translate(0, TorsoCentreY * s, 0), color});
+                   upper * Translate(0, TorsoCentreY * s, 0), shownColor()});
     Matrix4 head = upper * Translate(0, HeadCentreY * s, 0);
     if (agony) head = head * Rotate(12 * std::sin(_agonyClock * 29), 0, 0);
     out.push_back(
@@ -315,6 +321,13 @@ void CharacterRenderer::Pose(std::vector<PosedPart>& out) const {
         case HeldWeapon::None:
             break;
     }
+    if (_hidden) std::erase_if(out, [this](const PosedPart& p) { return IsPartHidden(p.part); });
+}
+
+void CharacterRenderer::ReadPartLinks() {
+    _hidden = 0;
+    for (CharacterPartLink* link : gameObject().GetComponentsInChildren<CharacterPartLink>(true))
+        if (!link->gameObject().activeSelf()) _hidden |= 1u << static_cast<int>(link->part);
 }
 
 namespace {

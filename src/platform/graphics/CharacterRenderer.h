@@ -62,6 +62,9 @@ public:
     // The same into a caller's list (cleared first), so a renderer can reuse its storage.
     void Pose(std::vector<PosedPart>& out) const;
 
+    // Parts hidden by an inactive CharacterPartLink among the children (a severed limb).
+    bool IsPartHidden(CharacterPart part) const { return (_hidden >> static_cast<int>(part)) & 1u; }
+
     // The look actually shown: the animator's "WeaponType" when gameplay writes one (Bat is
     // the bat, every other type a gun), `held` otherwise.
     HeldWeapon shownWeapon() const { return _sampled ? _shownWeapon : held; }
@@ -90,6 +93,9 @@ protected:
 private:
     void ReadAnimator(Animator& animator);
     void PoseRoach(std::vector<PosedPart>& out) const;
+    void ReadPartLinks();
+
+    unsigned _hidden = 0;  // bit per CharacterPart
 
     // Sampled from the animator each frame.
     float _velocityMagnitude = 0;
@@ -114,6 +120,14 @@ private:
     bool _rising = false;  // getting up from lying
     bool _exploding = false;
     float _swell = 0;
+};
+
+// Stands for one part of the figure on a parent CharacterRenderer: while this object is
+// inactive the part is not drawn, so a body part can be switched off like any object.
+class CharacterPartLink : public Component {
+    HB_REFLECT(CharacterPartLink, Component)
+public:
+    CharacterPart part = CharacterPart::Head;
 };
 
 }  // namespace engine
