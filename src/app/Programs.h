@@ -21,6 +21,12 @@ struct Options {
     bool debugView = false;  // start with the debug lines shown
     int scene = 0;
     int frames = 600;
+    bool framesGiven = false;  // --frames was given: it bounds a scripted run too
+    // A pointer script (one timed touch event a line) that drives the run; headless, the run
+    // goes on across scene loads until the script ends, then the bot plays on with --autoplay.
+    std::string input;
+    int width = 0;   // pixels of the screen (window, off-screen target or headless layout)
+    int height = 0;  // 0: the mode's default
     std::optional<std::uint64_t> seed;
     float speed = 1.0f;
     std::string dataDir;

@@ -93,7 +93,9 @@ std::shared_ptr<engine::EventInputSource> ConnectPointer(engine::Window& window)
 
 int RunView(engine::World& world, const Options& options) {
     try {
-        engine::Window window({.title = "Hivebreak", .width = WindowWidth, .height = WindowHeight});
+        engine::Window window({.title = "Hivebreak",
+                               .width = options.width > 0 ? options.width : WindowWidth,
+                               .height = options.height > 0 ? options.height : WindowHeight});
         engine::SceneRenderer renderer;
         engine::UiRenderer ui;
         FollowRequest follow(world, options.follow);
@@ -143,8 +145,8 @@ int RunScreenshot(engine::World& world, const Options& options) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     try {
         engine::Window window({.title = "Hivebreak",
-                               .width = WindowWidth,
-                               .height = WindowHeight,
+                               .width = options.width > 0 ? options.width : WindowWidth,
+                               .height = options.height > 0 ? options.height : WindowHeight,
                                .hidden = true,
                                .resizable = false});
         engine::SceneRenderer renderer;

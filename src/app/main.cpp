@@ -28,8 +28,15 @@ int main(int argc, char** argv) {
                  "show the debug lines (colliders, navigation mesh, paths, targets); F1 toggles");
     app.add_option("--scene", o.scene, "build index of the scene to load")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--frames", o.frames, "frames to run in a headless run")
-        ->check(CLI::NonNegativeNumber);
+    auto* frames = app.add_option("--frames", o.frames, "frames to run in a headless run")
+                       ->check(CLI::NonNegativeNumber);
+    app.add_option("--input", o.input,
+                   "a pointer script: one timed touch event a line ('0.5 down 0.5 0.6', move, "
+                   "up, at screen fractions from the top left); the run follows it across scene "
+                   "loads until it ends")
+        ->check(CLI::ExistingFile);
+    std::string size;
+    app.add_option("--size", size, "screen size in pixels, WIDTHxHEIGHT (e.g. 2340x1080)");
     app.add_option("--seed", o.seed, "seed of the random source");
     app.add_option("--speed", o.speed, "time scale")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", o.dataDir,
@@ -50,6 +57,18 @@ int main(int argc, char** argv) {
         if (e.get_exit_code() == 0) return app.exit(e);  // --help
         std::cerr << "hivebreak: " << e.what() << "\n\n" << app.help();
         return 2;
+    }
+    o.framesGiven = frames->count() > 0;
+    if (!size.empty()) {
+        char x = 0;
+        char rest = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &o.width, &x, &o.height, &rest) != 3 ||
+            x != 'x' || o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192) {
+            std::cerr << "hivebreak: --size wants WIDTHxHEIGHT in pixels, 16 to 8192 each, got \""
+                      << size << "\"\n\n"
+                      << app.help();
+            return 2;
+        }
     }
     if (o.autoplay && !o.headless && o.screenshot.empty()) {
         std::cerr << "hivebreak: --autoplay needs --headless or --screenshot\n\n" << app.help();
