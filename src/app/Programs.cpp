@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/PointerScript.h"
 #include "platform/math/Random.h"
+#include "platform/object/Application.h"
 #include "platform/object/Layers.h"
 #include "platform/object/SceneHash.h"
 #include "platform/object/Screen.h"
@@ -27,6 +28,7 @@ namespace hb {
 
 namespace {
 void ApplyCommon(const Options& o) {
+    engine::Application::SetDevelopment(o.development);
     if (!o.dataDir.empty()) engine::SetDataDir(o.dataDir);
     if (!o.contentDir.empty()) engine::SetContentRoot(o.contentDir);
 }

@@ -19,6 +19,7 @@ struct Options {
     std::string screenshot;  // render off screen after the frames and write this PNG
     std::string follow;      // name of the object the view camera follows
     bool debugView = false;  // start with the debug lines shown
+    bool development = false;  // developer tools reachable (the menu's developer panel)
     int scene = 0;
     int frames = 600;
     bool framesGiven = false;  // --frames was given: it bounds a scripted run too

@@ -23,6 +23,7 @@
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/services/Log.h"
+#include "platform/services/SocialSdk.h"
 
 namespace hb {
 
@@ -102,6 +103,9 @@ int RunView(engine::World& world, const Options& options) {
         if (!follow.AttachNow()) return 2;
         if (options.debugView) engine::DebugDraw::SetEnabled(true);
         auto pointer = ConnectPointer(window);
+        // The social SDK hears when the game is hidden and shown again, as on a phone.
+        auto focus = engine::Application::OnFocusChanged.Subscribe(
+            [](bool focused) { engine::SocialSdk::SetGameShown(focused); });
 
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
@@ -127,6 +131,7 @@ int RunView(engine::World& world, const Options& options) {
                                               std::chrono::duration_cast<Clock::duration>(
                                                   std::chrono::duration<double>(1.0 / target)));
         }
+        engine::Application::OnFocusChanged.Unsubscribe(focus);
         engine::Input::SetSource(nullptr);
         return 0;
     } catch (const std::exception& e) {

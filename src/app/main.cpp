@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     app.add_option("--follow", o.follow, "name of the object the camera follows");
     app.add_flag("--debug-view", o.debugView,
                  "show the debug lines (colliders, navigation mesh, paths, targets); F1 toggles");
+    app.add_flag("--dev", o.development,
+                 "development run: the main menu shows the DEV button to the developer panel");
     app.add_option("--scene", o.scene, "build index of the scene to load")
         ->check(CLI::NonNegativeNumber);
     auto* frames = app.add_option("--frames", o.frames, "frames to run in a headless run")
