@@ -32,3 +32,16 @@ def bar(u, v):
     cx = min(max(x, r + .5), 256 - r - .5)
     return (x - cx) ** 2 + (y - 16) ** 2 <= r * r
 png(sys.argv[1] + '/bar.png', 256, 32, render(256, 32, bar, 3))
+# An arrow pointing right (the edge pointer; turned by its image's rotation).
+def arrow(u, v):
+    if 0.08 <= u <= 0.55 and abs(v - 0.5) <= 0.12: return True
+    return 0.5 <= u <= 0.95 and abs(v - 0.5) <= (0.95 - u) * 0.85
+png(sys.argv[1] + '/arrow.png', 128, 128, render(128, 128, arrow))
+# A filled circle (badges, icons).
+png(sys.argv[1] + '/circle.png', 128, 128, render(128, 128, lambda u, v: (u - .5) ** 2 + (v - .5) ** 2 <= .23))
+# A rounded square and its outline (inventory cells, not selected and selected).
+def rounded(u, v, r=0.16):
+    cx, cy = min(max(u, r), 1 - r), min(max(v, r), 1 - r)
+    return (u - cx) ** 2 + (v - cy) ** 2 <= r * r
+png(sys.argv[1] + '/cell.png', 128, 128, render(128, 128, rounded))
+png(sys.argv[1] + '/cell_selected.png', 128, 128, render(128, 128, lambda u, v: rounded(u, v) and not rounded((u - .5) / .84 + .5, (v - .5) / .84 + .5, .12)))
