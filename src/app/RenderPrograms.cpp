@@ -10,6 +10,7 @@
 #include "app/Programs.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/FollowCamera.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/input/EventInputSource.h"
 #include "platform/input/Input.h"
@@ -38,6 +39,12 @@ constexpr float LongestFrame = 0.1f;  // seconds of game time one window frame m
 bool AttachFollowCamera(engine::World& world, const std::string& name) {
     engine::GameObject* target = world.scene().FindObjectByName(name);
     if (!target) return false;
+    // A scene whose camera is run by virtual cameras follows through the live one.
+    if (engine::VirtualCamera* live = engine::VirtualCamera::Live()) {
+        live->follow = target;
+        live->Snap();
+        return true;
+    }
     engine::Camera* camera = engine::Camera::main();
     if (!camera) {
         engine::GameObject* holder = world.scene().CreateObject("Main Camera");
