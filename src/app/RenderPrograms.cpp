@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <thread>
 
 #include "app/Programs.h"
+#include "app/SceneFileWatcher.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/camera/VirtualCamera.h"
@@ -19,6 +21,9 @@
 #include "platform/object/Screen.h"
 #include "platform/object/World.h"
 #include "platform/render/PointerEvents.h"
+#if HB_HAS_INSPECTOR
+#include "platform/render/Inspector.h"
+#endif
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
@@ -89,10 +94,14 @@ private:
 };
 
 // The window's mouse and finger events drive the pointer, so a mouse drag steers as a finger
-// would.
-std::shared_ptr<engine::EventInputSource> ConnectPointer(engine::Window& window) {
+// would. Events a tool over the game takes (the inspector) never reach it.
+std::shared_ptr<engine::EventInputSource> ConnectPointer(
+    engine::Window& window, std::function<bool(const SDL_Event&)> takenByTool = {}) {
     auto source = std::make_shared<engine::EventInputSource>();
-    window.SetEventHook([source](const SDL_Event& e) { engine::FeedPointerEvent(*source, e); });
+    window.SetEventHook([source, takenByTool](const SDL_Event& e) {
+        if (takenByTool && takenByTool(e)) return;
+        engine::FeedPointerEvent(*source, e);
+    });
     engine::Input::SetSource(source);
     return source;
 }
@@ -109,7 +118,14 @@ int RunView(engine::World& world, const Options& options) {
         FollowRequest follow(world, options.follow);
         if (!follow.AttachNow()) return 2;
         if (options.debugView) engine::DebugDraw::SetEnabled(true);
+#if HB_HAS_INSPECTOR
+        engine::Inspector inspector(window, world);
+        auto pointer = ConnectPointer(
+            window, [&inspector](const SDL_Event& e) { return inspector.ProcessEvent(e); });
+#else
         auto pointer = ConnectPointer(window);
+#endif
+        SceneFileWatcher sceneFile(world);
         // The social SDK hears when the game is hidden and shown again, as on a phone.
         auto focus = engine::Application::OnFocusChanged.Subscribe(
             [](bool focused) { engine::SocialSdk::SetGameShown(focused); });
@@ -124,12 +140,19 @@ int RunView(engine::World& world, const Options& options) {
             if (window.WasPressed(engine::Key::F1) ||
                 (window.WasPressed(engine::Key::G) && !engine::TextInput::active()))
                 engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
+#if HB_HAS_INSPECTOR
+            if (window.WasPressed(engine::Key::F2)) inspector.Toggle();
+#endif
 
+            sceneFile.Poll();
             float elapsed = std::chrono::duration<float>(frameStart - last).count();
             last = frameStart;
             world.Step(std::min(elapsed, LongestFrame));
             renderer.Render(world, window.drawableWidth(), window.drawableHeight());
             ui.Render(world, window.drawableWidth(), window.drawableHeight());
+#if HB_HAS_INSPECTOR
+            inspector.Draw();
+#endif
             window.SwapBuffers();
 
             int target = engine::Application::targetFrameRate();

@@ -97,7 +97,7 @@ engine::Routine ShootingBehaviour::FireDeley(float seconds) {
         ~EndPeriod() {
             if (!life.expired()) self->_deleyOver = true;
         }
-    } endPeriod{this, LifeToken()};
+    } endPeriod{this, lifeToken()};
     co_await engine::WaitSeconds(seconds);
 }
 

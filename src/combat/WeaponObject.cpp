@@ -27,7 +27,7 @@ ShootResult::ShootResult(const engine::Vector3& startPoint, const engine::Vector
 void ShootResult::SetHittedObject(ITakeDamage* hitted) {
     _hitted = hitted;
     _hitLife.reset();
-    if (auto* o = dynamic_cast<engine::Object*>(hitted)) _hitLife = o->LifeToken();
+    if (auto* o = dynamic_cast<engine::Object*>(hitted)) _hitLife = o->lifeToken();
 }
 
 ITakeDamage* FindTakeDamage(engine::GameObject& object) {

@@ -60,7 +60,7 @@ TEST_F(CannibalSceneTest, ACannibalWalksRoundAWallToThePlayerStrikesAndDiesAsARa
     EXPECT_EQ(puppet->state(), engine::PuppetState::Dead);
     Vector3 away = cannibal->transform().position() - player->transform().position();
     away.y = 0;
-    Vector3 v = puppet->part("Torso")->velocity();
+    Vector3 v = puppet->FindPart("Torso")->velocity();
     EXPECT_GT(glm::dot(Vector3(v.x, 0, v.z), glm::normalize(away)), 1.5f);
     Seconds(3);
     EXPECT_LT(cannibal->transform().position().y, -0.5f) << "buried";

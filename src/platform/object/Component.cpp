@@ -29,7 +29,7 @@ void Component::Activate() {
         _awoken = true;
         Awake();
     }
-    if (_enabled && !_enabledCalled && _gameObject->activeInHierarchy() && !IsDestroyRequested()) {
+    if (_enabled && !_enabledCalled && _gameObject->activeInHierarchy() && !isDestroyRequested()) {
         _enabledCalled = true;
         OnEnable();
         if (!_started && !_startQueued) {

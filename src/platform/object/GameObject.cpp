@@ -48,7 +48,7 @@ void GameObject::RefreshActiveInHierarchy() {
         for (std::size_t i = 0; i < _components.size(); ++i) {
             if (_activeInHierarchy != should) return;
             Component* c = _components[i].get();
-            if (c->IsDestroyRequested() && should) continue;
+            if (c->isDestroyRequested() && should) continue;
             if (should)
                 c->Activate();
             else

@@ -16,10 +16,10 @@ public:
     virtual ~Object() = default;
 
     // Weak handle holders keep a copy of this; it expires when the object is deleted.
-    std::weak_ptr<const void> LifeToken() const { return _life; }
+    std::weak_ptr<const void> lifeToken() const { return _life; }
 
     // True once Destroy was requested; the object still exists until the end of the frame.
-    bool IsDestroyRequested() const { return _destroyRequested; }
+    bool isDestroyRequested() const { return _destroyRequested; }
 
 protected:
     friend class Scene;
@@ -37,7 +37,7 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : _ptr(target) {
-        if (target) _life = target->LifeToken();
+        if (target) _life = target->lifeToken();
     }
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)

@@ -200,7 +200,7 @@ int PhysicsPuppet::activeJointCount() const {
                                           [](const auto& j) { return j->constraint != nullptr; }));
 }
 
-Rigidbody* PhysicsPuppet::part(std::string_view name) const {
+Rigidbody* PhysicsPuppet::FindPart(std::string_view name) const {
     for (const Part& p : _parts)
         if (Rigidbody* rb = p.body.get(); rb && rb->gameObject().name() == name) return rb;
     return nullptr;

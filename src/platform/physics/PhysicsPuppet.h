@@ -61,7 +61,7 @@ public:
 
     // The parts, in order; the first has no joint.
     const std::vector<Rigidbody*>& bodies() const { return _bodies; }
-    Rigidbody* part(std::string_view name) const;
+    Rigidbody* FindPart(std::string_view name) const;
     // The current muscle share, 0 while dead.
     float muscleWeight() const;
     // Joints currently holding parts together in the simulation.

@@ -398,7 +398,7 @@ void Preferences::Batch(const std::function<void()>& writes) {
     }
 }
 
-const std::filesystem::path& Preferences::File() const {
+const std::filesystem::path& Preferences::file() const {
     return _impl->file;
 }
 

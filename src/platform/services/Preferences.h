@@ -38,7 +38,7 @@ public:
     // own writes are undone.
     void Batch(const std::function<void()>& writes);
 
-    const std::filesystem::path& File() const;
+    const std::filesystem::path& file() const;
 
     // The process-wide store in DataDir()/"preferences.db", opened on first use.
     static Preferences& Current();

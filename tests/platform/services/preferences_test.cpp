@@ -140,7 +140,7 @@ TEST_F(PreferencesTest, BatchThatThrowsHalfwayLeavesTheStoreExactlyAsItWas) {
 
 TEST_F(PreferencesTest, NestedBatchIsCommittedOnlyWithTheOuterOne) {
     Preferences& store = Preferences::Current();
-    Preferences observer(store.File());  // a second connection sees only committed data
+    Preferences observer(store.file());  // a second connection sees only committed data
 
     store.Batch([&] {
         store.SetInt("outer", 1);
