@@ -152,8 +152,8 @@ int RunHeadlessLoop(engine::World& world, const Options& o) {
         auto script = LoadScript(o);
         if (!script) return 2;
         frames = RunScript(world, o, script);
-        std::printf("input: %ld frames, now in scene %d '%s'\n", frames,
-                    world.scene().buildIndex(), world.scene().name().c_str());
+        std::printf("input: %ld frames, now in scene %d '%s'\n", frames, world.scene().buildIndex(),
+                    world.scene().name().c_str());
         std::fflush(stdout);
     }
     if (o.autoplay) return RunAutoplayLoop(world, o);

@@ -15,10 +15,10 @@ struct Options {
     bool autoplay = false;    // the bot plays the level (headless only)
     double maxSeconds = 600;  // game seconds an autoplay run may last
     bool validate = false;
-    bool view = false;       // open a window on the scene
-    std::string screenshot;  // render off screen after the frames and write this PNG
-    std::string follow;      // name of the object the view camera follows
-    bool debugView = false;  // start with the debug lines shown
+    bool view = false;         // open a window on the scene
+    std::string screenshot;    // render off screen after the frames and write this PNG
+    std::string follow;        // name of the object the view camera follows
+    bool debugView = false;    // start with the debug lines shown
     bool development = false;  // developer tools reachable (the menu's developer panel)
     int scene = 0;
     int frames = 600;

@@ -13,8 +13,8 @@
 namespace game {
 
 struct GameSettingsValues {
-    int MasterVolume = 100;    // percent
-    bool Effects = true;       // weapon and gore effects shown
+    int MasterVolume = 100;     // percent
+    bool Effects = true;        // weapon and gore effects shown
     int DragSensitivity = 100;  // percent of the designer's sensitivity
     int DeadZone = 100;         // percent of the designer's dead zone
     bool CameraShake = true;
@@ -35,7 +35,6 @@ public:
     static constexpr int MinDrag = 50, MaxDrag = 200, DefaultDrag = 100;
     static constexpr int MinDeadZone = 25, MaxDeadZone = 200, DefaultDeadZone = 100;
     static constexpr int Step = 10;  // one press of a settings button
-
 
     using Values = GameSettingsValues;
     static const Values& Current();

@@ -38,8 +38,7 @@ void EntityStats::TakeDamage(float damage) {
     if (_currentHealth <= 0) Die();
 }
 
-void EntityStats::TakeDamageFrom(float damage, std::string_view attacker,
-                                 std::string_view weapon) {
+void EntityStats::TakeDamageFrom(float damage, std::string_view attacker, std::string_view weapon) {
     std::string_view outer = std::exchange(_attackerName, attacker);
     std::string_view outerWeapon = std::exchange(_attackerWeapon, weapon);
     TakeDamage(damage);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/GamePause.h"
+#include "core/GameSettings.h"
 #include "core/LevelStatus.h"
 #include "platform/camera/Camera.h"
-#include "core/GameSettings.h"
-#include "core/GamePause.h"
 #include "platform/data/ReflectionBuilder.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"

@@ -14,9 +14,9 @@ protected:
     void LateUpdate() override;
 
 private:
-    float _maxAlpha = 0.45f;    // 0..1
-    float _fadeTime = 0.2f;     // seconds
-    float _smoothTime = 0.8f;   // seconds, for "EnterSmooth"
+    float _maxAlpha = 0.45f;   // 0..1
+    float _fadeTime = 0.2f;    // seconds
+    float _smoothTime = 0.8f;  // seconds, for "EnterSmooth"
     float _alpha = 0;
     float _goal = 0;
     float _rate = 0;  // alpha per second

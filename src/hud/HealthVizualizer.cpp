@@ -9,9 +9,6 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 
-
-
-
 namespace game {
 
 HB_REGISTER(HealthVizualizer)

@@ -33,8 +33,8 @@ void UITargetPointersController::Refresh() {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
     std::vector<EntityBehaviour*> offScreen;
-    for (EntityBehaviour* enemy : player->GetEnemiesAround(player->transform().position(),
-                                                           _scanRadius, GameConstants::EnemyMask())) {
+    for (EntityBehaviour* enemy : player->GetEnemiesAround(
+             player->transform().position(), _scanRadius, GameConstants::EnemyMask())) {
         engine::Vector3 s = camera->WorldToScreenPoint(enemy->transform().position());
         if (s.x <= 0 || s.y <= 0 || s.x >= w || s.y >= h) offScreen.push_back(enemy);
     }

@@ -108,12 +108,12 @@ void UITracker::LateUpdate() {
     // The pointer is laid out from its canvas's bottom-left corner, in reference units.
     engine::Canvas* canvas = engine::UiLayout::CanvasOf(pointer->gameObject());
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    engine::Rect parent = pointer->transform().parent()
-                              ? engine::UiLayout::ScreenRectOf(pointer->transform().parent()->gameObject())
-                              : engine::Rect{0, 0, w, h};
+    engine::Rect parent =
+        pointer->transform().parent()
+            ? engine::UiLayout::ScreenRectOf(pointer->transform().parent()->gameObject())
+            : engine::Rect{0, 0, w, h};
     pointer->anchorMin = pointer->anchorMax = engine::Vector2(0, 0);
-    pointer->anchoredPosition =
-        engine::Vector2((x - parent.x) / scale, (y - parent.y) / scale);
+    pointer->anchoredPosition = engine::Vector2((x - parent.x) / scale, (y - parent.y) / scale);
 
     engine::Vector3 d = target->transform().position() - player->transform().position();
     d.y = 0;

@@ -57,7 +57,8 @@ int InventoryCellUI::GetItemCount() const {
 }
 
 void InventoryCellUI::SetSelected(bool flag) {
-    if (engine::Image* back = _backImage.get()) back->sprite = flag ? _selectedBack : _notSelectedBack;
+    if (engine::Image* back = _backImage.get())
+        back->sprite = flag ? _selectedBack : _notSelectedBack;
 }
 
 void InventoryCellUI::Update() {

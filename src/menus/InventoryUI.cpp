@@ -27,8 +27,7 @@ void InventoryUI::Awake() {
     Inventory::Initialize();
     for (InventoryCellUI* cell : gameObject().GetComponentsInChildren<InventoryCellUI>(true)) {
         _cells.emplace_back(cell);
-        cell->OnCellSelected.Subscribe([this](InventoryCellUI* c) { HandleCellSelected(c); },
-                                       this);
+        cell->OnCellSelected.Subscribe([this](InventoryCellUI* c) { HandleCellSelected(c); }, this);
     }
     std::size_t next = 0;
     for (ItemName item : AllItemNames) {

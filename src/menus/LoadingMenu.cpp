@@ -1,8 +1,8 @@
 #include "menus/LoadingMenu.h"
 
+#include <fmt/core.h>
 #include <algorithm>
 #include <cctype>
-#include <fmt/core.h>
 
 #include "economy/Inventory.h"
 #include "economy/SaveSystem.h"
@@ -89,8 +89,8 @@ engine::Routine LoadingMenu::LoadSceneDeleyed() {
 }
 
 void LoadingMenu::ProcessNameChanges(const std::string& text) {
-    const bool blank = std::all_of(text.begin(), text.end(),
-                                   [](unsigned char c) { return std::isspace(c) != 0; });
+    const bool blank =
+        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
     engine::Preferences& store = engine::Preferences::Current();
     if (!blank) {
         try {

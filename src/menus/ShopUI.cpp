@@ -1,7 +1,7 @@
 #include "menus/ShopUI.h"
 
-#include <cmath>
 #include <fmt/core.h>
+#include <cmath>
 
 #include "combat/WeaponData.h"
 #include "economy/Inventory.h"

@@ -46,7 +46,8 @@ std::map<std::string, engine::Vector2> Targets(const std::string& scene,
 
 std::string Tap(double at, engine::Vector2 f) {
     std::ostringstream s;
-    s << at << " down " << f.x << " " << f.y << "\n" << at + 0.1 << " up " << f.x << " " << f.y << "\n";
+    s << at << " down " << f.x << " " << f.y << "\n"
+      << at + 0.1 << " up " << f.x << " " << f.y << "\n";
     return s.str();
 }
 
@@ -56,7 +57,8 @@ struct Hits {
 Hits PlayerHits(const std::filesystem::path& trace) {
     Hits h;
     for (const auto& row : engine::Trace::ReadFile(trace)) {
-        if (row.Event() != "damage" || !row.Find("by") || *row.Find("by") != TraceValue(std::string("Player")))
+        if (row.Event() != "damage" || !row.Find("by") ||
+            *row.Find("by") != TraceValue(std::string("Player")))
             continue;
         if (*row.Find("weapon") == TraceValue(std::string("Railgun")))
             ++h.railgun;
@@ -83,9 +85,9 @@ TEST(MenuLoopProgram, BuyEquipAndPlayTheRailgunThroughTheScreensAndKeepItAcrossS
                           << Tap(2.5, shop["EquipButton"]) << Tap(3.5, shop["BackButton"])
                           << Tap(4.5, menu["StartButton"]) << "6 end\n";
     const auto trace = dir / "first.jsonl";
-    hbtest::ProgramResult first =
-        hbtest::RunProgram("--headless --input " + script.string() + " --autoplay --seed 1 --data-dir " +
-                           data.string() + " --trace " + trace.string());
+    hbtest::ProgramResult first = hbtest::RunProgram("--headless --input " + script.string() +
+                                                     " --autoplay --seed 1 --data-dir " +
+                                                     data.string() + " --trace " + trace.string());
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_NE(first.output.find("now in scene 1 'Level1'"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("outcome: Victory"), std::string::npos) << first.output;
@@ -103,11 +105,12 @@ TEST(MenuLoopProgram, BuyEquipAndPlayTheRailgunThroughTheScreensAndKeepItAcrossS
     // A new start of the program: straight to the start button.
     std::ofstream(script) << Tap(0.5, menu["StartButton"]) << "2 end\n";
     const auto again = dir / "second.jsonl";
-    hbtest::ProgramResult second =
-        hbtest::RunProgram("--headless --input " + script.string() + " --autoplay --seed 1 --data-dir " +
-                           data.string() + " --trace " + again.string());
+    hbtest::ProgramResult second = hbtest::RunProgram("--headless --input " + script.string() +
+                                                      " --autoplay --seed 1 --data-dir " +
+                                                      data.string() + " --trace " + again.string());
     EXPECT_NE(second.output.find("now in scene 2 'Level2'"), std::string::npos)
-        << "the victory moved the saved level on\n" << second.output;
+        << "the victory moved the saved level on\n"
+        << second.output;
     Hits later = PlayerHits(again);
     EXPECT_GT(later.railgun, 0) << second.output;
     EXPECT_EQ(later.other, 0);
@@ -119,8 +122,8 @@ TEST(MenuLoopProgram, BuyEquipAndPlayTheRailgunThroughTheScreensAndKeepItAcrossS
 TEST(MenuLoopProgram, ABadPointerScriptIsAUsageErrorNamingTheLine) {
     const auto dir = hbtest::FreshTempDir("menu-loop-bad");
     std::ofstream(dir / "bad.txt") << "0 down 0.5 0.5\n0.5 tap 0.5 0.5\n";
-    hbtest::ProgramResult r = hbtest::RunProgram("--headless --input " + (dir / "bad.txt").string() +
-                                                 " --data-dir " + dir.string());
+    hbtest::ProgramResult r = hbtest::RunProgram(
+        "--headless --input " + (dir / "bad.txt").string() + " --data-dir " + dir.string());
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("bad.txt:2"), std::string::npos) << r.output;
 }

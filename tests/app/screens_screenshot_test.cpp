@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "app/Programs.h"
+#include "enemies/EnemyBehaviour.h"
 #include "entities/AttackInfo.h"
 #include "entities/PlayerBehaviour.h"
-#include "enemies/EnemyBehaviour.h"
 #include "hud/UITracker.h"
 #include "hud/WorldSpaceHealthBar.h"
 #include "menus/MenuFixture.h"
@@ -43,7 +43,8 @@ protected:
         return o.screenshot;
     }
     // The picture's colour in the middle of the named element's left quarter.
-    hbtest::Rgb ColourOf(const hbtest::PngFile& png, const std::string& name, float across = 0.25f) {
+    hbtest::Rgb ColourOf(const hbtest::PngFile& png, const std::string& name,
+                         float across = 0.25f) {
         engine::GameObject* o = Find(name);
         if (!o || !png.loaded()) return {0, 0, 0};
         engine::Rect r = engine::UiLayout::ScreenRectOf(*o);
@@ -70,7 +71,8 @@ TEST_P(ScreensScreenshot, TheMenuShopInventorySettingsAndALevelDrawWhereTheirLay
         ASSERT_TRUE(png.loaded());
         EXPECT_EQ(png.width(), GetParam().w);
         for (const char* button : {"StartButton", "ShopButton", "InventoryButton"})
-            EXPECT_TRUE(Gold(ColourOf(png, button, 0.1f))) << button << " " << hbtest::Describe(ColourOf(png, button, 0.1f));
+            EXPECT_TRUE(Gold(ColourOf(png, button, 0.1f)))
+                << button << " " << hbtest::Describe(ColourOf(png, button, 0.1f));
         EXPECT_TRUE(hbtest::Dominant(ColourOf(png, "Badge", 0.2f), 'r')) << "the badge is lit";
     }
     Tap("SettingsButton");
@@ -99,11 +101,7 @@ TEST_P(ScreensScreenshot, TheMenuShopInventorySettingsAndALevelDrawWhereTheirLay
     }
 
     // A level a moment after its start, with an enemy behind the player's back and another hit.
-    Open(1);
-    engine::Vector2 f = FractionOf("start_target");
-    std::ostringstream s;
-    s << "0 down " << f.x << " " << f.y << "\n0.8 up " << f.x << " " << f.y << "\n0.9 end\n";
-    Play(s.str(), 1);
+    OpenAndStartLevel(1);
     auto* player = engine::FindObjectOfType<game::PlayerBehaviour>();
     std::vector<game::EnemyBehaviour*> enemies = engine::FindObjectsOfType<game::EnemyBehaviour>();
     ASSERT_GE(enemies.size(), 2u);
@@ -136,6 +134,8 @@ TEST_P(ScreensScreenshot, TheMenuShopInventorySettingsAndALevelDrawWhereTheirLay
 
 INSTANTIATE_TEST_SUITE_P(TwoAspects, ScreensScreenshot,
                          ::testing::Values(Shot{1440, 1080, "4x3"}, Shot{2340, 1080, "19.5x9"}),
-                         [](const auto& info) { return std::string(info.param.w == 1440 ? "FourByThree" : "TallPhone"); });
+                         [](const auto& info) {
+                             return std::string(info.param.w == 1440 ? "FourByThree" : "TallPhone");
+                         });
 
 }  // namespace

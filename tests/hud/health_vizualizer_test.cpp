@@ -33,7 +33,8 @@ protected:
     std::string Fired(engine::Animator* a) {
         std::string out;
         for (const char* t : {"Enter", "EnterSmooth", "Exit", "Disable"})
-            if (a->ConsumeTrigger(engine::Animator::StringToHash(t))) out += std::string(out.empty() ? "" : " ") + t;
+            if (a->ConsumeTrigger(engine::Animator::StringToHash(t)))
+                out += std::string(out.empty() ? "" : " ") + t;
         return out;
     }
     engine::Animator* light = nullptr;

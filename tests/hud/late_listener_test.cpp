@@ -77,10 +77,9 @@ TEST_P(LateListenerTest, TheHudShowsTheRunningLevelWhicheverFirstFrameComesFirst
     EXPECT_TRUE(progress->activeSelf()) << "the kill bar's panel shows";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStartersBothOrders, LateListenerTest,
-                         ::testing::Combine(::testing::Values(Starter::AutoStart,
-                                                              Starter::HoldToStart),
-                                            ::testing::Values(Order::HudFirst,
-                                                              Order::StarterFirst)));
+INSTANTIATE_TEST_SUITE_P(
+    BothStartersBothOrders, LateListenerTest,
+    ::testing::Combine(::testing::Values(Starter::AutoStart, Starter::HoldToStart),
+                       ::testing::Values(Order::HudFirst, Order::StarterFirst)));
 
 }  // namespace

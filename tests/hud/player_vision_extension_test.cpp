@@ -40,7 +40,8 @@ TEST_F(PlayerVisionTest, ATargetAtHandHalvesTheShiftAndOneFarAwayDoublesItAndFol
         float length;  // of the desired shift
         float rate;    // per second
     };
-    for (Case c : {Case{0.0f, 1.0f, 0.15f * 1.5f}, Case{6.5f, 4.0f, 1.5f}, Case{20.0f, 4.0f, 1.5f}}) {
+    for (Case c :
+         {Case{0.0f, 1.0f, 0.15f * 1.5f}, Case{6.5f, 4.0f, 1.5f}, Case{20.0f, 4.0f, 1.5f}}) {
         SCOPED_TRACE(c.distance);
         auto* target = Dummy({0, 0, c.distance});
         behaviour->SetTarget(target);

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
+#include "enemies/EnemyBehaviour.h"
 #include "entities/AttackInfo.h"
 #include "entities/EntityStats.h"
 #include "entities/PlayerBehaviour.h"
-#include "enemies/EnemyBehaviour.h"
 #include "hud/UITracker.h"
 #include "hud/WorldSpaceHealthBar.h"
 #include "menus/MenuFixture.h"
@@ -19,20 +19,12 @@ namespace {
 
 class LevelScreensScenario : public hbtest::MenuFixture {
 protected:
-    void StartLevelOne() {
-        Open(1);
-        engine::Vector2 f = FractionOf("start_target");
-        std::ostringstream s;
-        s << "0 down " << f.x << " " << f.y << "\n0.8 up " << f.x << " " << f.y << "\n0.9 end\n";
-        Play(s.str(), 1);
-        ASSERT_TRUE(game::LevelManager::Instance->LevelStarted());
-    }
     game::PlayerBehaviour* Player() { return engine::FindObjectOfType<game::PlayerBehaviour>(); }
 };
 
 TEST_F(LevelScreensScenario, AnEnemyOffTheRightEdgeGetsAPointerOnThatEdge) {
     engine::Screen::SetSize(900, 1080);  // narrow, so that a near enemy can be off screen
-    StartLevelOne();
+    OpenAndStartLevel(1);
     game::PlayerBehaviour* player = Player();
     ASSERT_NE(player, nullptr);
     game::EnemyBehaviour* enemy = nullptr;
@@ -67,7 +59,7 @@ TEST_F(LevelScreensScenario, AnEnemyOffTheRightEdgeGetsAPointerOnThatEdge) {
 }
 
 TEST_F(LevelScreensScenario, AHitShowsTheHealthBarUntilAWhileAfterTheLastChange) {
-    StartLevelOne();
+    OpenAndStartLevel(1);
     game::WorldSpaceHealthBar* bar = engine::FindObjectOfType<game::WorldSpaceHealthBar>();
     ASSERT_NE(bar, nullptr);
     engine::GameObject& shown = bar->transform().GetChild(0)->gameObject();

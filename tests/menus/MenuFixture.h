@@ -140,6 +140,16 @@ protected:
         Play(s.str(), settleFrames);
     }
 
+    // Opens level `index` and holds a finger on its start target until the level starts.
+    void OpenAndStartLevel(int index) {
+        Open(index);
+        engine::Vector2 f = FractionOf("start_target");
+        std::ostringstream s;
+        s << "0 down " << f.x << " " << f.y << "\n0.8 up " << f.x << " " << f.y << "\n0.9 end\n";
+        Play(s.str(), 2);
+        ASSERT_TRUE(game::LevelManager::Instance && game::LevelManager::Instance->LevelStarted());
+    }
+
     TempDataDir _data;
     std::filesystem::path _content;
     std::unique_ptr<engine::World> _world;

@@ -15,8 +15,12 @@ using hbtest::MenuFixture;
 
 class InventoryScenario : public MenuFixture {
 protected:
-    game::InventoryCellUI* Cell(int i) { return Get<game::InventoryCellUI>("Cell" + std::to_string(i)); }
-    std::string Count(int i) { return Get<engine::Text>("cell" + std::to_string(i) + "_count")->text; }
+    game::InventoryCellUI* Cell(int i) {
+        return Get<game::InventoryCellUI>("Cell" + std::to_string(i));
+    }
+    std::string Count(int i) {
+        return Get<engine::Text>("cell" + std::to_string(i) + "_count")->text;
+    }
     std::string ItemName() { return Get<engine::Text>("item_name")->text; }
 };
 

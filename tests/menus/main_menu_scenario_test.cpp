@@ -55,7 +55,8 @@ TEST_F(MainMenuScenario, TheStoredLevelIndexDecidesTheLevelAndNothingBelowOneIsS
         int stored;
         const char* expected;
     };
-    for (Case c : {Case{0, "Level1"}, Case{-3, "Level1"}, Case{4, "PlayerTest"}, Case{2, "Level2"}}) {
+    for (Case c :
+         {Case{0, "Level1"}, Case{-3, "Level1"}, Case{4, "PlayerTest"}, Case{2, "Level2"}}) {
         Store().SetInt(game::SaveSystem::CurrentLevelIndex, c.stored);
         Open(0);
         ASSERT_EQ(SceneName(), "Start") << "scene 0 forwards only once a level has run";

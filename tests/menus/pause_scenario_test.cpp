@@ -14,19 +14,11 @@ namespace {
 
 class PauseScenario : public hbtest::MenuFixture {
 protected:
-    void StartLevelOne() {
-        Open(1);
-        engine::Vector2 f = FractionOf("start_target");
-        std::ostringstream s;
-        s << "0 down " << f.x << " " << f.y << "\n0.8 up " << f.x << " " << f.y << "\n0.9 end\n";
-        Play(s.str(), 2);
-        ASSERT_TRUE(game::LevelManager::Instance->LevelStarted());
-    }
     bool PanelShown() { return Find("PausePanel")->activeInHierarchy(); }
 };
 
 TEST_F(PauseScenario, PauseStopsTimeAndInputAndResumeGivesThemBack) {
-    StartLevelOne();
+    OpenAndStartLevel(1);
     ASSERT_TRUE(Find("PauseButton")->activeInHierarchy());
     Tap("PauseButton");
     EXPECT_TRUE(PanelShown());
@@ -35,10 +27,12 @@ TEST_F(PauseScenario, PauseStopsTimeAndInputAndResumeGivesThemBack) {
     auto* input = engine::FindObjectOfType<game::PlayerInput>();
     ASSERT_NE(input, nullptr);
     EXPECT_FALSE(input->CanProcessInput());
-    engine::Vector3 before = engine::FindObjectOfType<game::PlayerBehaviour>()->transform().position();
+    engine::Vector3 before =
+        engine::FindObjectOfType<game::PlayerBehaviour>()->transform().position();
     // A drag on the paused level moves nothing.
     Play("0 down 0.5 0.7\n0.2 move 0.5 0.4\n1.0 move 0.5 0.4\n1.1 up 0.5 0.4\n1.2 end\n");
-    engine::Vector3 after = engine::FindObjectOfType<game::PlayerBehaviour>()->transform().position();
+    engine::Vector3 after =
+        engine::FindObjectOfType<game::PlayerBehaviour>()->transform().position();
     EXPECT_FLOAT_EQ(glm::length(after - before), 0);
 
     Tap("resume");
@@ -49,7 +43,7 @@ TEST_F(PauseScenario, PauseStopsTimeAndInputAndResumeGivesThemBack) {
 }
 
 TEST_F(PauseScenario, RestartReplaysTheLevelAndDropsWhatWasPickedUpSinceTheSave) {
-    StartLevelOne();
+    OpenAndStartLevel(1);
     game::Inventory::AddItem(game::ItemName::Silver, 25);
     Tap("PauseButton");
     Tap("restart", 6);
@@ -61,7 +55,7 @@ TEST_F(PauseScenario, RestartReplaysTheLevelAndDropsWhatWasPickedUpSinceTheSave)
 
 TEST_F(PauseScenario, QuitToMenuShowsTheMenuItselfNotTheLevelAgain) {
     Store().SetInt("ID00000001", 1);
-    StartLevelOne();
+    OpenAndStartLevel(1);
     Tap("PauseButton");
     Tap("quit", 8);
     EXPECT_EQ(SceneName(), "Start");
@@ -72,7 +66,7 @@ TEST_F(PauseScenario, QuitToMenuShowsTheMenuItselfNotTheLevelAgain) {
 }
 
 TEST_F(PauseScenario, LosingTheFocusPausesAndComingBackKeepsThePauseUntilResumed) {
-    StartLevelOne();
+    OpenAndStartLevel(1);
     engine::SocialSdk::Init([] {}, &game::AnalyticsEventsHandler::OnHideGame);
     Steps(1);
     engine::Application::SetFocused(false);

@@ -20,7 +20,8 @@ TEST_F(ScreenLayout, ButtonsAreOnScreenFingerSizedAndApartAtEveryAspectRatio) {
     for (Size s : {Size{1920, 1080}, Size{2340, 1080}, Size{1440, 1080}}) {
         engine::Screen::SetSize(s.w, s.h);
         for (const char* scene : {"Start", "Shop", "Inventory", "Level1", "Level2"}) {
-            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(s.w) + "x" +
+                         std::to_string(s.h));
             Open(0);
             Open(*World().BuildIndexOf(scene));
             // Every panel open at once would hide the screen under it: check each layer with

@@ -33,7 +33,8 @@ protected:
     // at 100 and the minigun at 120, nothing else affordable with 150.
     void UseTestPrices() {
         UseEditedContent([](const std::filesystem::path& c) {
-            EditWeapon(c, "Rifle", {{"_price", 0}, {"_fireRate", 0.3}, {"_startShootingDeley", 0.1}});
+            EditWeapon(c, "Rifle",
+                       {{"_price", 0}, {"_fireRate", 0.3}, {"_startShootingDeley", 0.1}});
             EditWeapon(c, "Railgun",
                        {{"_price", 100}, {"_fireRate", 0.25}, {"_startShootingDeley", 0.1}});
             EditWeapon(c, "Bat", {{"_price", 400}});

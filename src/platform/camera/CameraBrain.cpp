@@ -20,8 +20,8 @@ void CameraBrain::OnEnable() {
     World* world = World::Current();
     if (!world) return;
     // The camera moves last in the frame, once everything it looks at has moved.
-    _subscription = world->OnAfterLateUpdate.Subscribe([this] { ManualUpdate(Time::deltaTime()); },
-                                                       this);
+    _subscription =
+        world->OnAfterLateUpdate.Subscribe([this] { ManualUpdate(Time::deltaTime()); }, this);
 }
 
 void CameraBrain::OnDisable() {

@@ -40,8 +40,8 @@ PointerScript PointerScript::Parse(std::string_view text, std::string_view origi
         if (!(line >> time)) {
             std::string rest;
             if (std::istringstream(raw) >> rest)
-                Fail(origin, lineNumber, "a line starts with its time in seconds, got \"" + rest +
-                                             "\"");
+                Fail(origin, lineNumber,
+                     "a line starts with its time in seconds, got \"" + rest + "\"");
             continue;  // blank
         }
         if (time < 0) Fail(origin, lineNumber, "times cannot be negative");
@@ -49,7 +49,8 @@ PointerScript PointerScript::Parse(std::string_view text, std::string_view origi
             Fail(origin, lineNumber, "the lines must be in time order; this one goes back");
         if (end) Fail(origin, lineNumber, "nothing may follow the end line");
         last = time;
-        if (!(line >> word)) Fail(origin, lineNumber, "the time must be followed by down, move, up or end");
+        if (!(line >> word))
+            Fail(origin, lineNumber, "the time must be followed by down, move, up or end");
         if (word == "end") {
             end = time;
         } else {

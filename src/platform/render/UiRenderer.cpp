@@ -1,9 +1,9 @@
 #include "platform/render/UiRenderer.h"
 #include "platform/render/GlProgram.h"
 
-#include <cmath>
 #include <epoxy/gl.h>
 #include <stb_image.h>
+#include <cmath>
 
 #include <filesystem>
 #include <stdexcept>
@@ -93,8 +93,8 @@ struct UiRenderer::Gl {
     std::vector<UiVertex> vertices;
     std::vector<Batch> batches;
 
-    void Quad(GLuint texture, const Rect& r, float u0, float v0, float u1, float v1,
-              const Color& c, float rotationDegrees = 0) {
+    void Quad(GLuint texture, const Rect& r, float u0, float v0, float u1, float v1, const Color& c,
+              float rotationDegrees = 0) {
         if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
         if (batches.empty() || batches.back().texture != texture)
             batches.push_back({texture, static_cast<GLsizei>(vertices.size()), 0});

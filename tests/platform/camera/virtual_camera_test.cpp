@@ -58,7 +58,7 @@ TEST(VirtualCamera, ExtensionsRunAfterEveryStageAndAShiftAfterAimPansWithoutTurn
     auto* ext = rig.vcamObject->AddComponent<Recorder>();
     rig.world.Step(1.0f / 60);
     ASSERT_EQ(ext->stages, (std::vector<CameraStage>{CameraStage::Body, CameraStage::Aim,
-                                                      CameraStage::Noise, CameraStage::Finalize}));
+                                                     CameraStage::Noise, CameraStage::Finalize}));
     engine::Quaternion straight = rig.holder->transform().rotation();
     ext->shift = Vector3(0, 0, 2);
     rig.world.Step(1.0f / 60);

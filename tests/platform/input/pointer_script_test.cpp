@@ -18,7 +18,8 @@ using engine::PointerScript;
 
 TEST(PointerScript, ReadsTimedEventsCommentsAndAnEndLine) {
     PointerScript s = PointerScript::Parse(
-        "# a tap\n\n0.5 down 0.25 0.75  # on the left\n0.6 move 0.3 0.75\n0.7 up 0.3 0.75\n9 end\n");
+        "# a tap\n\n0.5 down 0.25 0.75  # on the left\n0.6 move 0.3 0.75\n0.7 up 0.3 0.75\n9 "
+        "end\n");
     ASSERT_EQ(s.events().size(), 3u);
     EXPECT_EQ(s.events()[0].kind, engine::PointerScriptEvent::Kind::Down);
     EXPECT_DOUBLE_EQ(s.events()[1].time, 0.6);
@@ -33,14 +34,13 @@ TEST(PointerScript, RefusesBadLinesNamingTheLineAndTheFault) {
         const char* text;
         const char* says;
     };
-    for (Case c : {Case{"0 down 0.5", "two screen fractions"},
-                   Case{"0 tap 0.5 0.5", "unknown event \"tap\""},
-                   Case{"1 down 0.5 0.5\n0.5 up 0.5 0.5", ":2: the lines must be in time order"},
-                   Case{"0 down 1.5 0.5", "between 0 and 1"},
-                   Case{"down 0.5 0.5", "starts with its time"},
-                   Case{"-1 down 0.5 0.5", "negative"},
-                   Case{"0 down 0.5 0.5 extra", "unexpected \"extra\""},
-                   Case{"1 end\n2 down 0.5 0.5", "nothing may follow the end"}}) {
+    for (Case c :
+         {Case{"0 down 0.5", "two screen fractions"},
+          Case{"0 tap 0.5 0.5", "unknown event \"tap\""},
+          Case{"1 down 0.5 0.5\n0.5 up 0.5 0.5", ":2: the lines must be in time order"},
+          Case{"0 down 1.5 0.5", "between 0 and 1"}, Case{"down 0.5 0.5", "starts with its time"},
+          Case{"-1 down 0.5 0.5", "negative"}, Case{"0 down 0.5 0.5 extra", "unexpected \"extra\""},
+          Case{"1 end\n2 down 0.5 0.5", "nothing may follow the end"}}) {
         try {
             PointerScript::Parse(c.text, "s.txt");
             ADD_FAILURE() << "accepted: " << c.text;
