@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "combat/PlayerAimBehaviour.h"
+#include "combat/WeaponObject.h"
 #include "enemies/EnemyBehaviour.h"
 #include "entities/AttackInfo.h"
 #include "entities/EntityStats.h"
@@ -13,6 +15,7 @@
 #include "hud/WorldSpaceHealthBar.h"
 #include "menus/MenuFixture.h"
 #include "platform/camera/Camera.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 
 namespace {
@@ -75,6 +78,25 @@ TEST_F(LevelScreensScenario, AHitShowsTheHealthBarUntilAWhileAfterTheLastChange)
     EXPECT_TRUE(shown.activeSelf()) << "the second hit started the wait again";
     Steps(40);
     EXPECT_FALSE(shown.activeSelf());
+}
+
+TEST_F(LevelScreensScenario, ABonusWeaponShowsItsCountdownUntilItRunsOut) {
+    OpenAndStartLevel(1);
+    engine::GameObject* display = Find("BonusDisplay");
+    EXPECT_FALSE(display->activeSelf());
+    game::WeaponObject* weapon = nullptr;  // the spare minigun in the player's hand
+    for (engine::Transform* child : Player()->transform().children())
+        if (child->gameObject().name() == "BonusMinigun")
+            weapon = child->gameObject().GetComponent<game::WeaponObject>();
+    ASSERT_NE(weapon, nullptr);
+    Player()->Aim()->SetBonusWeapon(weapon, 3);
+    Steps(1);
+    EXPECT_TRUE(display->activeSelf());
+    EXPECT_EQ(Get<engine::Image>("bonus_icon")->sprite, "star.png") << "the minigun's icon";
+    Steps(90);
+    EXPECT_NEAR(Get<engine::Image>("bonus_timer")->fillAmount, 0.5f, 0.03f);
+    Steps(95);
+    EXPECT_FALSE(display->activeSelf());
 }
 
 }  // namespace
