@@ -76,6 +76,12 @@ int main(int argc, char** argv) {
         std::cerr << "hivebreak: --autoplay needs --headless or --screenshot\n\n" << app.help();
         return 2;
     }
+    if (!o.input.empty() && !o.headless && o.screenshot.empty()) {
+        std::cerr << "hivebreak: --input needs --headless or --screenshot; a window takes the "
+                     "mouse and fingers\n\n"
+                  << app.help();
+        return 2;
+    }
     if (o.validate) return hb::RunValidate(o);
     if (!o.headless && o.screenshot.empty()) o.view = true;  // playing means the window
     return hb::RunWithWorld(o);

@@ -126,6 +126,9 @@ TEST(MenuLoopProgram, ABadPointerScriptIsAUsageErrorNamingTheLine) {
         "--headless --input " + (dir / "bad.txt").string() + " --data-dir " + dir.string());
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("bad.txt:2"), std::string::npos) << r.output;
+    // A window takes the real pointer; a script there is refused rather than ignored.
+    hbtest::ProgramResult window = hbtest::RunProgram("--input " + (dir / "bad.txt").string());
+    EXPECT_EQ(window.status, 2) << window.output;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -90,6 +91,14 @@ protected:
         }
         _world->LoadSceneNow(index);
         Steps(2);
+    }
+
+    // Opens a scene of the build list by its name.
+    void Open(const std::string& name) {
+        Open(0);
+        std::optional<int> index = _world->BuildIndexOf(name);
+        ASSERT_TRUE(index) << "no scene " << name;
+        Open(*index);
     }
 
     engine::World& World() { return *_world; }

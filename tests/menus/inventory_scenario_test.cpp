@@ -61,7 +61,7 @@ TEST_F(InventoryScenario, HeldItemsFillTheCellsInItemOrderAndTheFirstIsSelected)
 }
 
 TEST_F(InventoryScenario, NothingHeldLeavesEveryCellEmptyAndTheLargeImageClear) {
-    Open(6);
+    Open("Inventory");
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Cell(i)->Data(), nullptr) << i;
     EXPECT_EQ(ItemName(), "");
     EXPECT_EQ(Get<engine::Image>("selected_image")->color.a, 0);

@@ -19,11 +19,11 @@ TEST_F(ScreenLayout, ButtonsAreOnScreenFingerSizedAndApartAtEveryAspectRatio) {
     engine::Application::SetDevelopment(true);  // the developer's button too
     for (Size s : {Size{1920, 1080}, Size{2340, 1080}, Size{1440, 1080}}) {
         engine::Screen::SetSize(s.w, s.h);
-        for (const char* scene : {"Start", "Shop", "Inventory", "Level1", "Level2"}) {
+        for (const char* scene :
+             {"Start", "Shop", "Inventory", "Level1", "Level2", "Graveyard", "Nest"}) {
             SCOPED_TRACE(std::string(scene) + " at " + std::to_string(s.w) + "x" +
                          std::to_string(s.h));
-            Open(0);
-            Open(*World().BuildIndexOf(scene));
+            Open(std::string(scene));
             // Every panel open at once would hide the screen under it: check each layer with
             // its own buttons, the screen, then the panels one by one.
             std::vector<std::vector<std::string>> layers = {{}};

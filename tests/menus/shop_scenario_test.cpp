@@ -121,7 +121,7 @@ TEST_F(ShopScenario, BuyingTheAffordableRailgunSavesEverythingInOneBatchAndOffer
 TEST_F(ShopScenario, NotEnoughSilverChangesNothingAndSaysSo) {
     UseTestPrices();
     Store().SetInt("Silver", 150);
-    Open(5);
+    Open("Shop");
     ASSERT_EQ(Weapon(), "Railgun");
     Tap("NextButton");
     Tap("NextButton");
@@ -138,7 +138,7 @@ TEST_F(ShopScenario, NotEnoughSilverChangesNothingAndSaysSo) {
 
 TEST_F(ShopScenario, TheCarouselWrapsBothWaysAndShowsEachWeaponsNumbers) {
     UseTestPrices();
-    Open(5);
+    Open("Shop");
     ASSERT_EQ(Weapon(), "Rifle") << "nothing affordable: the equipped weapon";
     EXPECT_EQ(Label("rate_value"), "2.5") << "1 / (0.3 + 0.1)";
     EXPECT_EQ(Label("damage_value"), "25");
