@@ -10,6 +10,9 @@
 
 #include "app/Programs.h"
 #include "app/SceneFileWatcher.h"
+#include "enemies/states/IStateMachineOwner.h"
+#include "enemies/states/State.h"
+#include "enemies/states/StateMachine.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/camera/VirtualCamera.h"
@@ -93,6 +96,19 @@ private:
     engine::Event<engine::Scene&>::Id _subscription = 0;
 };
 
+#if HB_HAS_INSPECTOR
+// The inspector's line under a thinking entity: its machine's current state.
+std::string StateLabel(const engine::Component& component) {
+    auto* owner = dynamic_cast<const game::AI::IStateMachineOwner*>(&component);
+    if (!owner) return {};
+    const game::AI::StateMachine& machine = owner->Machine();
+    if (!machine.CurrentStateName.empty()) return "state: " + machine.CurrentStateName;
+    if (const game::AI::State* state = machine.CurrentState())
+        return "state: " + std::string(state->Name());
+    return "state: (not started)";
+}
+#endif
+
 // The window's mouse and finger events drive the pointer, so a mouse drag steers as a finger
 // would. Events a tool over the game takes (the inspector) never reach it.
 std::shared_ptr<engine::EventInputSource> ConnectPointer(
@@ -119,7 +135,7 @@ int RunView(engine::World& world, const Options& options) {
         if (!follow.AttachNow()) return 2;
         if (options.debugView) engine::DebugDraw::SetEnabled(true);
 #if HB_HAS_INSPECTOR
-        engine::Inspector inspector(window, world);
+        engine::Inspector inspector(window, world, StateLabel);
         auto pointer = ConnectPointer(
             window, [&inspector](const SDL_Event& e) { return inspector.ProcessEvent(e); });
 #else

@@ -388,6 +388,7 @@ void SceneRenderer::Render(World& world, int width, int height) {
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
         glEnable(GL_DEPTH_TEST);
     }
+    DebugDraw::ProjectTexts(viewProjection, width, height);
     DebugDraw::Clear();
     glBindVertexArray(0);
     glUseProgram(0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/data/Content.h"
+#include "platform/debug/DebugDraw.h"
 #include "platform/object/World.h"
 #include "platform/render/Font.h"
 #include "platform/services/Log.h"
@@ -212,6 +213,19 @@ void UiRenderer::Render(World& world, int width, int height) {
                 gl.Quad(gl.fontTexture, q.screen, q.u0, q.v0, q.u1, q.v1, color);
         }
     }
+    if (gl.font) {
+        // The debug view's texts (state names over their owners) go over the UI.
+        constexpr float DebugTextPixels = 13;
+        constexpr float DebugTextWidth = 600;
+        for (const DebugText& t : DebugDraw::ScreenTexts()) {
+            const Rect r{t.position.x - DebugTextWidth / 2, t.position.y, DebugTextWidth,
+                         DebugTextPixels * 1.5f};
+            for (const GlyphQuad& q :
+                 gl.font->Layout(t.text, r, DebugTextPixels, TextAnchor::LowerCenter, false))
+                gl.Quad(gl.fontTexture, q.screen, q.u0, q.v0, q.u1, q.v1, t.color);
+        }
+    }
+    DebugDraw::ClearScreenTexts();
     if (gl.vertices.empty()) return;
 
     glViewport(0, 0, width, height);
