@@ -112,6 +112,7 @@ int RunAutoplayLoop(engine::World& world, const Options& o) {
     std::string name = scene.name();
     game::AutoplayLimits limits;
     limits.maxSeconds = o.maxSeconds;
+    limits.maxWallSeconds = o.maxWallSeconds;
     game::AutoplayResult r = game::RunAutoplay(world, limits);
     std::printf("scene %d '%s': autoplay, %ld frames, %.2f s game time, seed %" PRIu64 "\n", index,
                 name.c_str(), r.frames, r.gameSeconds,
@@ -157,9 +158,15 @@ int RunHeadlessLoop(engine::World& world, const Options& o) {
         std::fflush(stdout);
     }
     if (o.autoplay) return RunAutoplayLoop(world, o);
+    bool cut = false;
     if (o.input.empty()) {
-        for (int i = 0; i < o.frames; ++i) world.Step(Frame);
-        frames = o.frames;
+        const game::WallClock wall(o.maxWallSeconds);
+        int run = 0;
+        while (run < o.frames && !cut) {
+            world.Step(Frame);
+            cut = wall.Over(++run);
+        }
+        frames = run;
     }
     engine::Scene& scene = world.scene();
     std::printf("scene %d '%s': %ld frames, %.2f s game time, %zu objects, seed %" PRIu64
@@ -167,6 +174,11 @@ int RunHeadlessLoop(engine::World& world, const Options& o) {
                 scene.buildIndex(), scene.name().c_str(), frames, engine::Time::time(),
                 scene.objectCount(), o.seed.value_or(engine::Random::DefaultSeed),
                 engine::SceneHash(scene));
+    if (cut && frames < o.frames) {
+        std::fprintf(stderr, "hivebreak: stopped after %g s of real time (--max-wall-seconds)\n",
+                     o.maxWallSeconds);
+        return 4;
+    }
     return 0;
 }
 

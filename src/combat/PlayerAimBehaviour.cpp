@@ -104,9 +104,9 @@ void PlayerAimBehaviour::WriteWeaponParams() {
 }
 
 void PlayerAimBehaviour::Start() {
-    // The allies are the other humans of the scene; each death counts once.
+    // The fighting allies of the scene; each death counts once.
     for (HumanBehaviour* h : engine::FindObjectsOfType<HumanBehaviour>()) {
-        if (h == _player || !h->Stats()) continue;
+        if (h == _player || !h->CountsAsAlly() || !h->Stats()) continue;
         EntityStats* stats = h->Stats();
         _ally.emplace_back(stats);
         auto id = std::make_shared<engine::Event<EntityStats*>::Id>(0);

@@ -41,6 +41,9 @@ public:
     float RequestedSpeed() const { return _currentSpeed; }
     float AimAngleVertical() const { return _aimAngleVertical; }
     float AimAngleHorizontal() const { return _aimAngleHorizontal; }
+    // A fighting companion of the player whose death costs it: enemies hit harder, spawners
+    // ease off and the victory shows a star fewer.
+    virtual bool CountsAsAlly() const { return false; }
 
     // Slots are claimed and released by the enemies, which check CanBeAttacked before they
     // choose; nothing here limits or deduplicates.

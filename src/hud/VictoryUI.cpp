@@ -5,6 +5,7 @@
 #include "platform/data/ReflectionBuilder.h"
 #include "platform/object/World.h"
 #include "platform/services/Log.h"
+#include "platform/services/Trace.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -40,6 +41,7 @@ engine::Routine VictoryUI::ShowStars() {
             co_return;
         }
         star->gameObject().SetActive(true);
+        engine::Trace::Write("star", {{"index", i}, {"of", count}});
         co_await engine::WaitSeconds(StarInterval);
     }
 }

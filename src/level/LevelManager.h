@@ -44,7 +44,7 @@ public:
     int EnemiesCount() const { return _enemyCount; }
     bool TargetComplated() const { return _targetsLeft >= _targetsCount; }
     // The killed fraction of all points, 0..1 (0 in a level without points).
-    float LevelProgress() const;
+    float LevelProgress() const override;
     int LevelLoopNumber() const { return _levelLoopNumber; }
     int NextLevelIndex() const { return _nextLevelIndex; }
     float PlayingTime() const { return _finishTimer.Time(); }

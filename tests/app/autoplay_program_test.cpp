@@ -97,9 +97,9 @@ std::filesystem::path ContentWithOnly(const std::string& sceneName, const std::s
     return content;
 }
 
-// The bot wins the level for seeds 1 to 5, each within ten minutes of game time; the traces of
-// the runs, for the callers' own checks.
-std::vector<std::vector<engine::TraceRecord>> ExpectBotWinsForSeedsOneToFive(const char* level) {
+// The bot plays the level for seeds 1 to 5, each within ten minutes of game time, and wins
+// every time; returns the traces of the runs.
+std::vector<std::vector<engine::TraceRecord>> ExpectBotWinsSeedsOneToFive(const char* level) {
     std::vector<std::vector<engine::TraceRecord>> traces;
     std::optional<int> index = SceneIndex(level);
     EXPECT_TRUE(index) << level << " is not in the build list";
@@ -137,23 +137,43 @@ bool Has(const std::vector<engine::TraceRecord>& trace, const char* event, const
     return false;
 }
 
-// Done when the bot wins both levels for these seeds, each within ten minutes of game time.
+int AllyKills(const std::vector<engine::TraceRecord>& trace) {
+    int kills = 0;
+    for (const auto& record : trace) {
+        const engine::TraceValue* by = record.Find("by");
+        if (record.Event() == "death" && by &&
+            (*by == engine::TraceValue("MeleeAlly") || *by == engine::TraceValue("RangerAlly")))
+            ++kills;
+    }
+    return kills;
+}
+
+// The two allies fight beside the player in every level: across the five runs they kill.
 TEST(AutoplayProgram, BotWinsBothLevelsForSeedsOneToFive) {
-    for (const char* level : {"Level1", "Level2"}) ExpectBotWinsForSeedsOneToFive(level);
+    for (const char* level : {"Level1", "Level2", "CrabNest"}) {
+        int kills = 0;
+        for (const auto& trace : ExpectBotWinsSeedsOneToFive(level)) kills += AllyKills(trace);
+        EXPECT_GT(kills, 0) << level;
+    }
 }
 
 TEST(AutoplayProgram, BotWinsTheGraveyardAndTheNestForSeedsOneToFive) {
-    for (const char* level : {"Graveyard", "Nest"}) ExpectBotWinsForSeedsOneToFive(level);
+    for (const char* level : {"Graveyard", "Nest"}) {
+        int kills = 0;
+        for (const auto& trace : ExpectBotWinsSeedsOneToFive(level)) kills += AllyKills(trace);
+        EXPECT_GT(kills, 0) << level;
+    }
 }
 
-// The roach nest is cleared of its packs and teens; the lair ends with the alpha dead, after it
+// The nest is cleared of its packs and teens; the lair ends with the alpha dead, after it
 // charged at least once.
 TEST(AutoplayProgram, BotWinsTheRoachLevelsForSeedsOneToFive) {
-    for (const auto& trace : ExpectBotWinsForSeedsOneToFive("RoachNest")) {
+    for (const auto& trace : ExpectBotWinsSeedsOneToFive("RoachNest")) {
         EXPECT_TRUE(Has(trace, "death", "who", "TeenRoach"));
         EXPECT_TRUE(Has(trace, "state", "to", "RoachAttack")) << "the packs fought back";
+        EXPECT_TRUE(Has(trace, "state", "who", "RangerAlly")) << "the allies came along";
     }
-    for (const auto& trace : ExpectBotWinsForSeedsOneToFive("AlphaLair")) {
+    for (const auto& trace : ExpectBotWinsSeedsOneToFive("AlphaLair")) {
         EXPECT_TRUE(Has(trace, "death", "who", "AlphaRoach"));
         EXPECT_TRUE(Has(trace, "state", "to", "Ram"));
     }

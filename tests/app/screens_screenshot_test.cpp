@@ -103,7 +103,7 @@ TEST_P(ScreensScreenshot, TheMenuShopInventorySettingsAndALevelDrawWhereTheirLay
     // A level a moment after its start, with an enemy behind the player's back and another hit.
     OpenAndStartLevel(1);
     auto* player = engine::FindObjectOfType<game::PlayerBehaviour>();
-    std::vector<game::EnemyBehaviour*> enemies = engine::FindObjectsOfType<game::EnemyBehaviour>();
+    std::vector<game::EnemyBehaviour*> enemies = Cannibals();
     ASSERT_GE(enemies.size(), 2u);
     enemies[0]->TeleportTo(player->transform().position() + engine::Vector3(0, 0, -9));
     Steps(65);

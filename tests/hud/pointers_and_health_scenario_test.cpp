@@ -30,9 +30,8 @@ TEST_F(LevelScreensScenario, AnEnemyOffTheRightEdgeGetsAPointerOnThatEdge) {
     OpenAndStartLevel(1);
     game::PlayerBehaviour* player = Player();
     ASSERT_NE(player, nullptr);
-    game::EnemyBehaviour* enemy = nullptr;
-    for (game::EnemyBehaviour* e : engine::FindObjectsOfType<game::EnemyBehaviour>())
-        if (!enemy) enemy = e;
+    std::vector<game::EnemyBehaviour*> cannibals = Cannibals();
+    game::EnemyBehaviour* enemy = cannibals.empty() ? nullptr : cannibals.front();
     ASSERT_NE(enemy, nullptr);
     engine::Vector3 p = player->transform().position();
     enemy->TeleportTo(p + engine::Vector3(9, 0, 0));

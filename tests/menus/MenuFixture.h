@@ -16,6 +16,7 @@
 #include "TempDataDir.h"
 #include "core/GamePause.h"
 #include "core/GameSettings.h"
+#include "enemies/EnemyBehaviour.h"
 #include "level/LevelManager.h"
 #include "platform/data/Content.h"
 #include "platform/data/DataPaths.h"
@@ -157,6 +158,14 @@ protected:
         s << "0 down " << f.x << " " << f.y << "\n0.8 up " << f.x << " " << f.y << "\n0.9 end\n";
         Play(s.str(), 2);
         ASSERT_TRUE(game::LevelManager::Instance && game::LevelManager::Instance->LevelStarted());
+    }
+
+    // The level's plain cannibals, in scene order: enemies a test can move and hit freely.
+    std::vector<game::EnemyBehaviour*> Cannibals() {
+        std::vector<game::EnemyBehaviour*> out;
+        for (game::EnemyBehaviour* e : engine::FindObjectsOfType<game::EnemyBehaviour>())
+            if (e->gameObject().name() == "Cannibal") out.push_back(e);
+        return out;
     }
 
     TempDataDir _data;

@@ -1,6 +1,8 @@
 #pragma once
 // The folder that holds everything the game writes: saves, logs, analytics.
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -14,5 +16,10 @@ void SetDataDir(std::filesystem::path dir);
 // $HOME/.local/share/hivebreak. Throws std::runtime_error naming the folder when it cannot be
 // created, or when neither variable gives a usable location.
 std::filesystem::path DataDir();
+
+// Why dir cannot serve as the data folder (not a folder, cannot be created, cannot be
+// written), or none when it can; creates it when missing. For the --data-dir option, which
+// refuses what the game could not use.
+std::optional<std::string> DataDirProblem(const std::filesystem::path& dir);
 
 }  // namespace engine
