@@ -22,12 +22,19 @@ struct Options {
     double maxSeconds = 600;      // game seconds an autoplay run may last
     double maxWallSeconds = 600;  // real seconds a headless run may last
     bool validate = false;
-    bool view = false;       // open a window on the scene
-    std::string screenshot;  // render off screen after the frames and write this PNG
-    std::string follow;      // name of the object the view camera follows
-    bool debugView = false;  // start with the debug lines shown
+    bool view = false;         // open a window on the scene
+    std::string screenshot;    // render off screen after the frames and write this PNG
+    std::string follow;        // name of the object the view camera follows
+    bool debugView = false;    // start with the debug lines shown
+    bool development = false;  // developer tools reachable (the menu's developer panel)
     int scene = 0;
     int frames = 600;
+    bool framesGiven = false;  // --frames was given: it bounds a scripted run too
+    // A pointer script (one timed touch event a line) that drives the run; headless, the run
+    // goes on across scene loads until the script ends, then the bot plays on with --autoplay.
+    std::string input;
+    int width = 0;   // pixels of the screen (window, off-screen target or headless layout)
+    int height = 0;  // 0: the mode's default
     std::optional<std::uint64_t> seed;
     float speed = 1.0f;
     std::string dataDir;

@@ -10,6 +10,7 @@
 
 #include "app/Programs.h"
 #include "app/SceneFileWatcher.h"
+#include "core/GameSettings.h"
 #include "enemies/states/IStateMachineOwner.h"
 #include "enemies/states/State.h"
 #include "enemies/states/StateMachine.h"
@@ -17,6 +18,7 @@
 #include "platform/audio/MixerBackend.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/FollowCamera.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/input/EventInputSource.h"
 #include "platform/input/Input.h"
@@ -33,6 +35,7 @@
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/services/Log.h"
+#include "platform/services/SocialSdk.h"
 
 namespace hb {
 
@@ -47,6 +50,12 @@ constexpr float LongestFrame = 0.1f;  // seconds of game time one window frame m
 bool AttachFollowCamera(engine::World& world, const std::string& name) {
     engine::GameObject* target = world.scene().FindObjectByName(name);
     if (!target) return false;
+    // A scene whose camera is run by virtual cameras follows through the live one.
+    if (engine::VirtualCamera* live = engine::VirtualCamera::Live()) {
+        live->follow = target;
+        live->Snap();
+        return true;
+    }
     engine::Camera* camera = engine::Camera::main();
     if (!camera) {
         engine::GameObject* holder = world.scene().CreateObject("Main Camera");
@@ -120,7 +129,9 @@ std::shared_ptr<engine::EventInputSource> ConnectPointer(
 
 int RunView(engine::World& world, const Options& options) {
     try {
-        engine::Window window({.title = "Hivebreak", .width = WindowWidth, .height = WindowHeight});
+        engine::Window window({.title = "Hivebreak",
+                               .width = options.width > 0 ? options.width : WindowWidth,
+                               .height = options.height > 0 ? options.height : WindowHeight});
         engine::SceneRenderer renderer;
         engine::UiRenderer ui;
         FollowRequest follow(world, options.follow);
@@ -136,9 +147,21 @@ int RunView(engine::World& world, const Options& options) {
         SceneFileWatcher sceneFile(world);
         // Only the window plays sound; with no device it stays silent.
         struct SoundScope {
-            SoundScope() { engine::Audio::SetBackend(engine::OpenMixerBackend()); }
-            ~SoundScope() { engine::Audio::SetBackend(nullptr); }
+            SoundScope() {
+                engine::Audio::SetBackend(engine::OpenMixerBackend());
+                engine::Audio::SetMasterVolume(game::GameSettings::Volume());
+                _volume = game::GameSettings::OnChanged.Subscribe(
+                    [] { engine::Audio::SetMasterVolume(game::GameSettings::Volume()); });
+            }
+            ~SoundScope() {
+                game::GameSettings::OnChanged.Unsubscribe(_volume);
+                engine::Audio::SetBackend(nullptr);
+            }
+            engine::Event<>::Id _volume = 0;
         } sound;
+        // The social SDK hears when the game is hidden and shown again, as on a phone.
+        auto focus = engine::Application::OnFocusChanged.Subscribe(
+            [](bool focused) { engine::SocialSdk::SetGameShown(focused); });
 
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
@@ -171,6 +194,7 @@ int RunView(engine::World& world, const Options& options) {
                                               std::chrono::duration_cast<Clock::duration>(
                                                   std::chrono::duration<double>(1.0 / target)));
         }
+        engine::Application::OnFocusChanged.Unsubscribe(focus);
         engine::Input::SetSource(nullptr);
         return 0;
     } catch (const std::exception& e) {
@@ -189,8 +213,8 @@ int RunScreenshot(engine::World& world, const Options& options) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     try {
         engine::Window window({.title = "Hivebreak",
-                               .width = WindowWidth,
-                               .height = WindowHeight,
+                               .width = options.width > 0 ? options.width : WindowWidth,
+                               .height = options.height > 0 ? options.height : WindowHeight,
                                .hidden = true,
                                .resizable = false});
         engine::SceneRenderer renderer;

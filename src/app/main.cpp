@@ -91,10 +91,19 @@ int main(int argc, char** argv) {
         ->check(NonEmpty());
     app.add_flag("--debug-view", o.debugView,
                  "show the debug lines (colliders, navigation mesh, paths, targets); F1 toggles");
+    app.add_flag("--dev", o.development,
+                 "development run: the main menu shows the DEV button to the developer panel");
     app.add_option("--scene", o.scene, "build index of the scene to load")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--frames", o.frames, "frames to run in a headless run")
-        ->check(CLI::Range(0, hb::MaxFrames));
+    auto* frames = app.add_option("--frames", o.frames, "frames to run in a headless run")
+                       ->check(CLI::Range(0, hb::MaxFrames));
+    app.add_option("--input", o.input,
+                   "a pointer script: one timed touch event a line ('0.5 down 0.5 0.6', move, "
+                   "up, at screen fractions from the top left); the run follows it across scene "
+                   "loads until it ends")
+        ->check(CLI::ExistingFile);
+    std::string size;
+    app.add_option("--size", size, "screen size in pixels, WIDTHxHEIGHT (e.g. 2340x1080)");
     app.add_option("--seed", seed, "seed of the random source (a whole number)")->check(Seed());
     app.add_option("--speed", o.speed, "time scale")
         ->check(FiniteIn(hb::MinSpeed, hb::MaxSpeed, true,
@@ -123,8 +132,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!seed.empty()) o.seed = std::stoull(seed);
+    o.framesGiven = frames->count() > 0;
+    if (!size.empty()) {
+        char x = 0;
+        char rest = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &o.width, &x, &o.height, &rest) != 3 ||
+            x != 'x' || o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192) {
+            std::cerr << "hivebreak: --size wants WIDTHxHEIGHT in pixels, 16 to 8192 each, got \""
+                      << size << "\"\n\n"
+                      << app.help();
+            return 2;
+        }
+    }
     if (o.autoplay && !o.headless && o.screenshot.empty()) {
         std::cerr << "hivebreak: --autoplay needs --headless or --screenshot\n\n" << app.help();
+        return 2;
+    }
+    if (!o.input.empty() && !o.headless && o.screenshot.empty()) {
+        std::cerr << "hivebreak: --input needs --headless or --screenshot; a window takes the "
+                     "mouse and fingers\n\n"
+                  << app.help();
         return 2;
     }
     if (o.validate) return hb::RunValidate(o);

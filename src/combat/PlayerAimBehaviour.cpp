@@ -278,12 +278,13 @@ engine::Routine PlayerAimBehaviour::TryShoot() {
                     float roll = GetCritChance(*o);
                     float damage = engine::Mathf::Clamp(
                         data.Damage() / std::max(static_cast<float>(i) * 1.5f, 1.0f), 0.0f, 999.0f);
-                    o->TakeDamage(AttackInfo(damage, _player, roll < data.CritChance()));
+                    o->TakeDamage(AttackInfo(damage, _player, roll < data.CritChance(),
+                                             ToString(data.Name())));
                     OnAttackComplated.Raise(o);
                 }
             } else if (dist - r < 1) {
                 // Point blank: a refused or empty shot still lands, never critically.
-                t->TakeDamage(AttackInfo(data.Damage(), _player, false));
+                t->TakeDamage(AttackInfo(data.Damage(), _player, false, ToString(data.Name())));
                 OnAttackComplated.Raise(t);
             }
         }

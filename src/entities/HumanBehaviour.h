@@ -33,6 +33,9 @@ public:
         _shooting = shooting;
         _heldWeapon = heldWeapon;
     }
+    std::string_view HeldWeaponName() const override {
+        return _heldWeapon ? _heldWeapon->HeldWeaponName() : std::string_view{};
+    }
     float MoveSpeed() const { return _moveSpeed; }
     // The accelerated requested speed, before the speed multiplier.
     float RequestedSpeed() const { return _currentSpeed; }

@@ -19,8 +19,11 @@ void VictoryUI::Reflect(engine::Reflector<VictoryUI>& r) {
 void VictoryUI::Start() {
     _playerAim = engine::FindObjectOfType<PlayerAimBehaviour>();
     _level = LevelManager::Instance;
-    if (LevelManager* level = _level.get())
+    if (LevelManager* level = _level.get()) {
         level->OnLevelFinished.Subscribe([this](bool) { StartCoroutine(ShowStars()); }, this);
+        // An end announced before this first frame still shows its stars.
+        if (level->AnnouncedResult()) StartCoroutine(ShowStars());
+    }
 }
 
 void VictoryUI::OnDestroy() {
