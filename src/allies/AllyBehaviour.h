@@ -14,7 +14,7 @@ namespace game {
 class AllyBehaviour : public HumanBehaviour {
     HB_REFLECT(AllyBehaviour, HumanBehaviour)
 public:
-    // Names of the live tasks, refreshed every frame for inspection.
+    // Names of the live tasks, refreshed every frame for the debug tools.
     std::vector<std::string> TaskList;
 
     static constexpr float AvoidDistance = 1.4f;      // units

@@ -27,8 +27,8 @@
 #include "platform/object/Screen.h"
 #include "platform/object/World.h"
 #include "platform/render/PointerEvents.h"
-#if HB_HAS_INSPECTOR
-#include "platform/render/Inspector.h"
+#if HB_HAS_EDITOR_PANEL
+#include "platform/render/EditorPanel.h"
 #endif
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
@@ -99,8 +99,8 @@ private:
     engine::Event<engine::Scene&>::Id _subscription = 0;
 };
 
-#if HB_HAS_INSPECTOR
-// The inspector's line under a thinking entity: its machine's current state.
+#if HB_HAS_EDITOR_PANEL
+// The editor panel's line under a thinking entity: its machine's current state.
 std::string StateLabel(const engine::Component& component) {
     auto* owner = dynamic_cast<const game::AI::IStateMachineOwner*>(&component);
     if (!owner) return {};
@@ -113,7 +113,7 @@ std::string StateLabel(const engine::Component& component) {
 #endif
 
 // The window's mouse and finger events drive the pointer, so a mouse drag steers as a finger
-// would. Events a tool over the game takes (the inspector) never reach it.
+// would. Events a tool over the game takes (the editor panel) never reach it.
 std::shared_ptr<engine::EventInputSource> ConnectPointer(
     engine::Window& window, std::function<bool(const SDL_Event&)> takenByTool = {}) {
     auto source = std::make_shared<engine::EventInputSource>();
@@ -137,10 +137,10 @@ int RunView(engine::World& world, const Options& options) {
         FollowRequest follow(world, options.follow);
         if (!follow.AttachNow()) return 2;
         if (options.debugView) engine::DebugDraw::SetEnabled(true);
-#if HB_HAS_INSPECTOR
-        engine::Inspector inspector(window, world, StateLabel);
+#if HB_HAS_EDITOR_PANEL
+        engine::EditorPanel editorPanel(window, world, StateLabel);
         auto pointer = ConnectPointer(
-            window, [&inspector](const SDL_Event& e) { return inspector.ProcessEvent(e); });
+            window, [&editorPanel](const SDL_Event& e) { return editorPanel.ProcessEvent(e); });
 #else
         auto pointer = ConnectPointer(window);
 #endif
@@ -173,8 +173,8 @@ int RunView(engine::World& world, const Options& options) {
             if (window.WasPressed(engine::Key::F1) ||
                 (window.WasPressed(engine::Key::G) && !engine::TextInput::active()))
                 engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
-#if HB_HAS_INSPECTOR
-            if (window.WasPressed(engine::Key::F2)) inspector.Toggle();
+#if HB_HAS_EDITOR_PANEL
+            if (window.WasPressed(engine::Key::F2)) editorPanel.Toggle();
 #endif
 
             sceneFile.Poll();
@@ -183,8 +183,8 @@ int RunView(engine::World& world, const Options& options) {
             world.Step(std::min(elapsed, LongestFrame));
             renderer.Render(world, window.drawableWidth(), window.drawableHeight());
             ui.Render(world, window.drawableWidth(), window.drawableHeight());
-#if HB_HAS_INSPECTOR
-            inspector.Draw();
+#if HB_HAS_EDITOR_PANEL
+            editorPanel.Draw();
 #endif
             window.SwapBuffers();
 

@@ -23,7 +23,7 @@ public:
     StateMachine(const StateMachine&) = delete;
     StateMachine& operator=(const StateMachine&) = delete;
 
-    // A display label for inspecting the entity while it runs: the current state's group's
+    // A display label for watching the entity while it runs: the current state's group's
     // qualified class name and a dot, when it has a group, then the state's own
     // ("AI.RoachCombatGroup.AI.RoachChasingState"). Empty until the first logic update, then
     // rebuilt after each. Nothing in the game reads it.
