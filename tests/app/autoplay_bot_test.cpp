@@ -101,11 +101,13 @@ protected:
     }
     ~AutoplayBotScene() override { hbtest::UnloadShippedContent(); }
 
-    void Load(const std::string& file) {
+    // The steering itself is checked with no reaction delay and no drag error.
+    void Load(const std::string& file,
+              AutoplayBot::Settings settings = AutoplayBot::Settings::Exact()) {
         world.SetScene(engine::LoadSceneFile(BotScenes / file, "BotScene", 1));
         player = engine::FindObjectOfType<PlayerBehaviour>();
         ASSERT_NE(player, nullptr);
-        bot = std::make_shared<AutoplayBot>();
+        bot = std::make_shared<AutoplayBot>(settings);
         engine::Input::SetSource(bot);
     }
 
