@@ -88,6 +88,8 @@ public:
     const std::optional<engine::Vector3>& Objective() const { return _objective; }
     // The current path's corners, player first.
     const std::vector<engine::Vector3>& Path() const { return _path; }
+    // The ground direction the last drag was meant for, before its error.
+    const engine::Vector3& Heading() const { return _lastDirection; }
 
     // The screen point at which a drag that started at `origin` (screen pixels) makes the
     // player's joystick point along the ground direction `direction` (x and z used), with the
