@@ -19,7 +19,6 @@
 #include "level/LevelManager.h"
 #include "menus/InventoryWeaponUI.h"
 #include "menus/ShopUI.h"
-#include "platform/data/Content.h"
 #include "platform/object/World.h"
 #include "platform/services/Preferences.h"
 
@@ -225,27 +224,38 @@ TEST(CampaignProgram, AVictoryAtTheLastLevelOfTheChainRaisesTheLoopCountAndEndsT
 }
 
 TEST(CampaignProgram, RunsThatStopShortSayWhyAndExitNonZero) {
+    const auto dir = hbtest::FreshTempDir("campaign-short");
     // The start scene's shop door names a scene the build list does not have: the menu never
     // leads on.
-    const auto dir = hbtest::FreshTempDir("campaign-short");
-    const auto content = dir / "content";
-    engine::SetContentRoot({});
-    std::filesystem::copy(engine::ContentRoot(), content, std::filesystem::copy_options::recursive);
+    const auto noShop = dir / "no-shop";
+    std::filesystem::copy(HB_SOURCE_DATA_DIR, noShop, std::filesystem::copy_options::recursive);
     {
-        std::string start = ReadAll(content / "scenes" / "start.json");
+        std::string start = ReadAll(noShop / "scenes" / "start.json");
         auto at = start.find("\"_shopSceneName\"");
         ASSERT_NE(at, std::string::npos) << "the start scene names its shop scene";
         start.insert(start.find('"', start.find(':', at)) + 1, "Nowhere");
-        std::ofstream(content / "scenes" / "start.json") << start;
+        std::ofstream(noShop / "scenes" / "start.json") << start;
     }
+    // The first level is one no player survives: four cannibals round a player with one point
+    // of health.
+    const auto deadly = dir / "deadly";
+    std::filesystem::copy(HB_SOURCE_DATA_DIR, deadly, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(std::filesystem::path(HB_TEST_DATA_DIR) / "bot" / "surrounded.json",
+                               deadly / "scenes" / "surrounded.json");
+    std::ofstream(deadly / "scenes.json")
+        << R"({"scenes": [{"name": "Start", "file": "scenes/start.json"},)"
+        << R"({"name": "Surrounded", "file": "scenes/surrounded.json"},)"
+        << R"({"name": "Shop", "file": "scenes/shop.json"},)"
+        << R"({"name": "Inventory", "file": "scenes/inventory.json"}]})";
     struct Case {
         std::string args;
         int status;
         const char* says;
     };
     for (const Case& c : {
-             Case{"--max-seconds 20", 4, "game seconds"},
-             Case{"--content " + content.string(), 5, "scene 0 'Start'"},
+             Case{"--max-seconds 20", 4, "used up its 20 game seconds"},
+             Case{"--content " + noShop.string(), 5, "scene 0 'Start' did not lead on"},
+             Case{"--content " + deadly.string(), 3, "level 1 'Surrounded' was lost 10 times"},
          }) {
         SCOPED_TRACE(c.args);
         ProgramResult r =
@@ -256,6 +266,15 @@ TEST(CampaignProgram, RunsThatStopShortSayWhyAndExitNonZero) {
             << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("campaign: Reached"), std::string::npos) << r.output;
+        if (c.status == 3) {
+            // Every defeat was retried and counted.
+            for (int attempt = 1; attempt <= 10; ++attempt)
+                EXPECT_NE(r.output.find("level 1 'Surrounded' area level 1 attempt " +
+                                        std::to_string(attempt) + ": Defeat"),
+                          std::string::npos)
+                    << attempt << "\n"
+                    << r.output;
+        }
     }
 }
 
