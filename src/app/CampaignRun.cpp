@@ -274,7 +274,8 @@ std::optional<CampaignEnd> CampaignRun::PlayLevel(LevelManager& level) {
     a.name = _world.scene().name();
     if (auto* info = engine::FindObjectOfType<LevelInfoManager>(true))
         a.areaLevel = info->AreaLevel();
-    if (!_orderOf.contains(a.level)) _orderOf[a.level] = static_cast<int>(_orderOf.size()) + 1;
+    if (_orderOf.find(a.level) == _orderOf.end())
+        _orderOf[a.level] = static_cast<int>(_orderOf.size()) + 1;
     a.order = _orderOf[a.level];
     a.attempt = ++_attemptsAt[a.level];
     a.weapon = StoredWeapon();
