@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/AnimationCurve.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 
 using namespace engine;
 

@@ -6,17 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "app/AutoplayBot.h"
+#include "app/AutoplayRun.h"
 #include "economy/Inventory.h"
 #include "level/LevelManager.h"
-#include "platform/Content.h"
-#include "platform/DataPaths.h"
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneData.h"
-#include "platform/World.h"
-#include "services/AutoplayBot.h"
-#include "services/AutoplayRun.h"
+#include "platform/data/Content.h"
+#include "platform/data/DataPaths.h"
+#include "platform/data/SceneData.h"
+#include "platform/math/Random.h"
+#include "platform/object/Layers.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
 
 namespace {
 

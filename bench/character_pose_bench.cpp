@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/CharacterRenderer.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/graphics/CharacterRenderer.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 
 using namespace engine;
 

@@ -12,22 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/World.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
+#include "platform/object/Scene.h"
+#include "platform/object/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/Log.h"
 
 namespace {
 
 using engine::Vector3;
-constexpr int kStaticLayer = 7;
-constexpr int kAgentLayer = 20;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr int StaticLayer = 7;
+constexpr int AgentLayer = 20;
+constexpr double TwoPi = 6.283185307179586;
 
 struct Box {
     float cx, cz, sx, sz;
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     std::vector<engine::NavMeshBuildSource> sources;
     auto addStatic = [&](const Vector3& centre, const Vector3& size) {
         engine::GameObject* o = scene.CreateObject("static");
-        o->SetLayer(kStaticLayer);
+        o->SetLayer(StaticLayer);
         o->transform().SetPosition(centre);
         o->AddComponent<engine::BoxCollider>()->size = size;
         sources.push_back(
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < n; ++i) {
         engine::GameObject* o = scene.CreateObject("agent");
-        o->SetLayer(kAgentLayer);
+        o->SetLayer(AgentLayer);
         o->transform().SetPosition(spawns[i]);
         auto* cc = o->AddComponent<engine::CharacterController>();
         cc->radius = 0.4f;
@@ -146,13 +146,13 @@ int main(int argc, char** argv) {
         agents[i].controller = cc;
     }
 
-    const int agentMask = engine::LayerMask::Bit(kAgentLayer);
-    const int staticMask = engine::LayerMask::Bit(kStaticLayer);
+    const int agentMask = engine::LayerMask::Bit(AgentLayer);
+    const int staticMask = engine::LayerMask::Bit(StaticLayer);
     const float dt = 1.0f / 60.0f;
     Counters k;
     std::vector<engine::Collider*> found(32);
     auto target = [n](int i, int f) {
-        double t = f / 60.0, a = 0.1 * t + kTwoPi * i / n;
+        double t = f / 60.0, a = 0.1 * t + TwoPi * i / n;
         return Vector3(static_cast<float>(20 * std::cos(a)), 0,
                        static_cast<float>(20 * std::sin(a)));
     };

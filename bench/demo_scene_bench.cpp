@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-#include "platform/Content.h"
-#include "platform/FollowCamera.h"
-#include "platform/Instantiate.h"
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/SceneData.h"
-#include "platform/World.h"
+#include "platform/camera/FollowCamera.h"
+#include "platform/data/Content.h"
+#include "platform/data/SceneData.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/object/Instantiate.h"
+#include "platform/object/Layers.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
 
 using namespace engine;
 
@@ -17,12 +17,12 @@ namespace {
 
 // The engine library is linked as an ordinary archive: without a use, the follow camera's
 // object file (and its registration with the scene loader) would be left out of this program.
-void (FollowCamera::*const kLinkFollowCamera)() = &FollowCamera::Snap;
+void (FollowCamera::*const LinkFollowCamera)() = &FollowCamera::Snap;
 
 // The demo scene from the data folder, its dozen chasers topped up with copies of one of them
 // to `count`, spread over the open floor (path refresh every 0.5 s, avoidance on).
 void BuildDemoCrowd(World& world, int count) {
-    benchmark::DoNotOptimize(kLinkFollowCamera);
+    benchmark::DoNotOptimize(LinkFollowCamera);
     LoadLayerTable(ContentRoot() / "layers.json");
     world.SetBuildList(LoadBuildList(ContentRoot() / "scenes.json"));
     world.LoadSceneNow(*world.BuildIndexOf("Demo"));

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Content.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/SceneData.h"
-#include "platform/World.h"
+#include "platform/data/Content.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/data/SceneData.h"
+#include "platform/object/Instantiate.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
 
 namespace {
 
@@ -34,13 +34,13 @@ private:
 };
 HB_REGISTER(BenchPart)
 void BenchPart::Reflect(Reflector<BenchPart>& r) {
-    r.Field("_speed", &BenchPart::_speed);
-    r.Field("_hits", &BenchPart::_hits);
-    r.Field("_offset", &BenchPart::_offset);
-    r.Field("_root", &BenchPart::_root);
-    r.Field("_neighbour", &BenchPart::_neighbour);
-    r.Field("_onHit", &BenchPart::_onHit);
-    r.Method("Hit", &BenchPart::Hit);
+    r.Field(HB_FIELD(_speed));
+    r.Field(HB_FIELD(_hits));
+    r.Field(HB_FIELD(_offset));
+    r.Field(HB_FIELD(_root));
+    r.Field(HB_FIELD(_neighbour));
+    r.Field(HB_FIELD(_onHit));
+    r.Method(HB_METHOD(Hit));
 }
 
 std::string Part(const std::string& id, const std::string& neighbour, const std::string& children) {

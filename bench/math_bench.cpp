@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/CameraProjection.h"
-#include "platform/Mathf.h"
-#include "platform/Random.h"
+#include "platform/camera/CameraProjection.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Random.h"
 
 using namespace engine;
 

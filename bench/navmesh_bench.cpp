@@ -4,8 +4,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
-#include "platform/Log.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/services/Log.h"
 
 using namespace engine;
 
@@ -37,7 +37,7 @@ std::vector<NavMeshBuildSource> CrowdWorld() {
     return sources;
 }
 
-const NavMeshBuildSettings kCrowdSettings{};  // the defaults are the scenario's parameters
+const NavMeshBuildSettings CrowdSettings{};  // the defaults are the scenario's parameters
 
 std::vector<Vector3> RandomFloorPoints(int count) {
     Lcg lcg{777};
@@ -56,7 +56,7 @@ static void BM_NavMeshBakeCrowdWorld(benchmark::State& state) {
     Log::SetQuiet(true);
     const std::vector<NavMeshBuildSource> world = CrowdWorld();
     NavMesh mesh;
-    for (auto _ : state) benchmark::DoNotOptimize(mesh.Bake(world, kCrowdSettings));
+    for (auto _ : state) benchmark::DoNotOptimize(mesh.Bake(world, CrowdSettings));
     state.counters["bake_ms"] = mesh.bakeMilliseconds();
     state.counters["verts"] = mesh.vertexCount();
     state.counters["polys"] = mesh.polygonCount();
@@ -67,7 +67,7 @@ BENCHMARK(BM_NavMeshBakeCrowdWorld)->Unit(benchmark::kMillisecond);
 static void BM_NavMeshPathCrowdWorld(benchmark::State& state) {
     Log::SetQuiet(true);
     NavMesh mesh;
-    if (!mesh.Bake(CrowdWorld(), kCrowdSettings)) {
+    if (!mesh.Bake(CrowdWorld(), CrowdSettings)) {
         state.SkipWithError("the crowd world did not bake");
         return;
     }
@@ -92,7 +92,7 @@ BENCHMARK(BM_NavMeshPathCrowdWorld)->Unit(benchmark::kMicrosecond);
 static void BM_NavMeshSamplePositionCrowdWorld(benchmark::State& state) {
     Log::SetQuiet(true);
     NavMesh mesh;
-    if (!mesh.Bake(CrowdWorld(), kCrowdSettings)) {
+    if (!mesh.Bake(CrowdWorld(), CrowdSettings)) {
         state.SkipWithError("the crowd world did not bake");
         return;
     }

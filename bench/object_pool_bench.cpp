@@ -3,9 +3,9 @@
 
 #include "core/IPooledObject.h"
 #include "core/ObjectPooler.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/World.h"
+#include "platform/object/Scene.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
 
 namespace {
 

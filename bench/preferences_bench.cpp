@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Preferences.h"
+#include "platform/services/Preferences.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kKeys[] = {"Bandages", "Bottle", "Gold",     "Lamp", "Cup",
-                             "Silver",   "Rifle",  "Railgun",  "Bat",  "BonusGun",
-                             "Minigun",  "Rocket", "Crossbow", "Tesla"};
+const char* const Keys[] = {"Bandages", "Bottle", "Gold",     "Lamp", "Cup",
+                            "Silver",   "Rifle",  "Railgun",  "Bat",  "BonusGun",
+                            "Minigun",  "Rocket", "Crossbow", "Tesla"};
 
 class ScratchStore {
 public:
@@ -36,7 +36,7 @@ void BM_FourteenKeyBatch(benchmark::State& state) {
     for (auto _ : state) {
         ++value;
         store.Batch([&] {
-            for (const char* key : kKeys) store.SetInt(key, value);
+            for (const char* key : Keys) store.SetInt(key, value);
         });
     }
 }
@@ -53,10 +53,10 @@ BENCHMARK(BM_SingleWrite)->Unit(benchmark::kMicrosecond);
 void BM_FourteenKeyLoad(benchmark::State& state) {
     ScratchStore scratch;
     engine::Preferences store(scratch.File());
-    for (const char* key : kKeys) store.SetInt(key, 1);
+    for (const char* key : Keys) store.SetInt(key, 1);
     for (auto _ : state) {
         int sum = 0;
-        for (const char* key : kKeys) sum += store.GetInt(key);
+        for (const char* key : Keys) sum += store.GetInt(key);
         benchmark::DoNotOptimize(sum);
     }
 }

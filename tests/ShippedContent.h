@@ -2,13 +2,13 @@
 // Tests that play the shipped data load it as the program does, and put the process-wide
 // state back afterwards so later tests start clean.
 #include "economy/Inventory.h"
-#include "platform/Content.h"
-#include "platform/Input.h"
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/SceneData.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/data/Content.h"
+#include "platform/data/SceneData.h"
+#include "platform/input/Input.h"
+#include "platform/object/Layers.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
+#include "platform/time/Time.h"
 
 namespace hbtest {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/DataPaths.h"
-#include "platform/Preferences.h"
+#include "platform/data/DataPaths.h"
+#include "platform/services/Preferences.h"
 
 namespace hbtest {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/GameObject.h"
 
 namespace hbtest {
 

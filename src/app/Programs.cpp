@@ -6,20 +6,20 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/Content.h"
-#include "platform/DataError.h"
-#include "platform/DataPaths.h"
-#include "platform/Input.h"
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneData.h"
-#include "platform/SceneHash.h"
-#include "platform/Time.h"
-#include "platform/Trace.h"
-#include "platform/World.h"
-#include "services/AutoplayBot.h"
-#include "services/AutoplayRun.h"
+#include "app/AutoplayBot.h"
+#include "app/AutoplayRun.h"
+#include "platform/data/Content.h"
+#include "platform/data/DataError.h"
+#include "platform/data/DataPaths.h"
+#include "platform/data/SceneData.h"
+#include "platform/input/Input.h"
+#include "platform/math/Random.h"
+#include "platform/object/Layers.h"
+#include "platform/object/SceneHash.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
+#include "platform/services/Trace.h"
+#include "platform/time/Time.h"
 
 namespace hb {
 
@@ -104,8 +104,8 @@ int RunAutoplayLoop(engine::World& world, const Options& o) {
 
 int RunHeadlessLoop(engine::World& world, const Options& o) {
     if (o.autoplay) return RunAutoplayLoop(world, o);
-    constexpr float kFrame = 1.0f / 60.0f;
-    for (int i = 0; i < o.frames; ++i) world.Step(kFrame);
+    constexpr float Frame = 1.0f / 60.0f;
+    for (int i = 0; i < o.frames; ++i) world.Step(Frame);
     engine::Scene& scene = world.scene();
     std::printf("scene %d '%s': %d frames, %.2f s game time, %zu objects, seed %" PRIu64
                 ", state %016" PRIx64 "\n",

@@ -8,21 +8,22 @@
 #include <thread>
 
 #include "app/Programs.h"
-#include "platform/Application.h"
-#include "platform/Camera.h"
-#include "platform/DebugDraw.h"
-#include "platform/EventInputSource.h"
-#include "platform/FollowCamera.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/TextInput.h"
-#include "platform/World.h"
+#include "app/SceneFileWatcher.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/FollowCamera.h"
+#include "platform/debug/DebugDraw.h"
+#include "platform/input/EventInputSource.h"
+#include "platform/input/Input.h"
+#include "platform/input/TextInput.h"
+#include "platform/object/Application.h"
+#include "platform/object/Screen.h"
+#include "platform/object/World.h"
 #include "platform/render/PointerEvents.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/services/Log.h"
 
 namespace hb {
 
@@ -100,6 +101,7 @@ int RunView(engine::World& world, const Options& options) {
         if (!follow.AttachNow()) return 2;
         if (options.debugView) engine::DebugDraw::SetEnabled(true);
         auto pointer = ConnectPointer(window);
+        SceneFileWatcher sceneFile(world);
 
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
@@ -112,6 +114,7 @@ int RunView(engine::World& world, const Options& options) {
                 (window.WasPressed(engine::Key::G) && !engine::TextInput::active()))
                 engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
 
+            sceneFile.Poll();
             float elapsed = std::chrono::duration<float>(frameStart - last).count();
             last = frameStart;
             world.Step(std::min(elapsed, LongestFrame));

@@ -5,10 +5,11 @@
 #include <glm/geometric.hpp>
 
 #include "core/Vector3Extension.h"
-#include "enemies/EnemyBehaviour.h"
 #include "entities/EntityBehaviour.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
+#include "entities/IHandleMeleeRecoil.h"
+#include "entities/IHandleSlowDown.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/CharacterController.h"
 
 namespace game {
@@ -16,9 +17,9 @@ namespace game {
 HB_REGISTER(BatWeaponObject)
 
 void BatWeaponObject::Reflect(engine::Reflector<BatWeaponObject>& r) {
-    r.Field("_attackRange", &BatWeaponObject::_attackRange)
-        .Field("_recoilStrength", &BatWeaponObject::_recoilStrength)
-        .Field("_slowDownStrength", &BatWeaponObject::_slowDownStrength);
+    r.Field(HB_FIELD(_attackRange))
+        .Field(HB_FIELD(_recoilStrength))
+        .Field(HB_FIELD(_slowDownStrength));
 }
 
 namespace {
@@ -67,18 +68,19 @@ DamageList BatWeaponObject::GetEnemiesToDamage(const engine::Vector3& startPoint
 
     const float halfRange = _attackRange / 2;
     for (EntityBehaviour* x : front) {
-        // Only enemies take the sweep. Props may still be the chosen one and take the
-        // caller's hit.
-        auto* enemy = dynamic_cast<EnemyBehaviour*>(x);
-        if (!enemy) continue;
+        // Only enemies take the sweep: of the entities, only they are slowed down (humans take
+        // recoil but no slow-down). Props may still be the chosen one and take the caller's hit.
+        auto* slowDown = dynamic_cast<IHandleSlowDown*>(x);
+        auto* recoil = dynamic_cast<IHandleMeleeRecoil*>(x);
+        if (!slowDown || !recoil) continue;
         engine::Vector3 u = engine::Mathf::Normalized(x->transform().position() - origin);
         float angle = engine::Mathf::Angle(forward, u);
         if (angle > halfRange) continue;
         float share = 1 - angle / halfRange;
         if (x != chosen) x->TakeDamage(AttackInfo(share * _data->Damage(), holder, false));
         float push = std::max(share, LeastShare);
-        enemy->TakeRecoil(u * _recoilStrength * push);
-        enemy->TakeSlowDown(SlowDownTime, _slowDownStrength * push);
+        recoil->TakeRecoil(u * _recoilStrength * push);
+        slowDown->TakeSlowDown(SlowDownTime, _slowDownStrength * push);
     }
 
     // The point of the chosen one's capsule that faces the holder.

@@ -5,18 +5,18 @@
 #include "combat/ShootingBehaviour.h"
 #include "combat/WeaponObject.h"
 #include "entities/EntityBehaviour.h"
-#include "platform/EnumNames.h"
-#include "platform/Keyboard.h"
-#include "platform/Log.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/EnumNames.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/input/Keyboard.h"
+#include "platform/services/Log.h"
 
 namespace game {
 
 HB_REGISTER(DebugWeaponCycler)
 
 void DebugWeaponCycler::Reflect(engine::Reflector<DebugWeaponCycler>& r) {
-    r.Field("_equipOnStart", &DebugWeaponCycler::_equipOnStart);
-    r.Method("Next", &DebugWeaponCycler::Next);
+    r.Field(HB_FIELD(_equipOnStart));
+    r.Method(HB_METHOD(Next));
 }
 
 void DebugWeaponCycler::Start() {

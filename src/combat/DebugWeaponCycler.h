@@ -3,9 +3,9 @@
 // weapon objects in its hand. Levels equip the saved weapon instead and never switch.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "entities/ITakeDamage.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
@@ -14,7 +14,7 @@ namespace game {
 HB_REGISTER(LasergunWeaponObject)
 
 void LasergunWeaponObject::Reflect(engine::Reflector<LasergunWeaponObject>& r) {
-    r.Field("_castCount", &LasergunWeaponObject::_castCount);
+    r.Field(HB_FIELD(_castCount));
 }
 
 DamageList LasergunWeaponObject::GetEnemiesToDamage(const engine::Vector3& startPoint,

@@ -6,30 +6,30 @@
 #include "combat/ShootingBehaviour.h"
 #include "combat/WeaponObject.h"
 #include "core/GameConstants.h"
+#include "core/LevelStatus.h"
 #include "core/TransformExtensions.h"
 #include "entities/EntityStats.h"
 #include "entities/HumanBehaviour.h"
 #include "entities/PlayerBehaviour.h"
-#include "level/LevelManager.h"
-#include "platform/Animator.h"
-#include "platform/Mathf.h"
-#include "platform/Random.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Random.h"
+#include "platform/object/World.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
 HB_REGISTER(PlayerAimBehaviour)
 
 void PlayerAimBehaviour::Reflect(engine::Reflector<PlayerAimBehaviour>& r) {
-    r.Field("_scanTime", &PlayerAimBehaviour::_scanTime)
-        .Field("_entityMask", &PlayerAimBehaviour::_entityMask)
-        .Field("_rotationSpeed", &PlayerAimBehaviour::_rotationSpeed)
-        .Field("_healthToCrit", &PlayerAimBehaviour::_healthToCrit)
-        .Field("_weaponHandler", &PlayerAimBehaviour::_weaponHandler);
+    r.Field(HB_FIELD(_scanTime))
+        .Field(HB_FIELD(_entityMask))
+        .Field(HB_FIELD(_rotationSpeed))
+        .Field(HB_FIELD(_healthToCrit))
+        .Field(HB_FIELD(_weaponHandler));
 }
 
 namespace {
@@ -86,6 +86,7 @@ WeaponObject* PlayerAimBehaviour::HeldWeapon() const {
 
 void PlayerAimBehaviour::Awake() {
     _player = gameObject().GetComponent<PlayerBehaviour>();
+    if (_player) _player->SetAim(this);
     _shooting = gameObject().GetComponent<ShootingBehaviour>();
     _animator = gameObject().GetComponentInChildren<engine::Animator>(true);
     WriteWeaponParams();
@@ -132,9 +133,7 @@ void PlayerAimBehaviour::OnDestroy() {
 }
 
 void PlayerAimBehaviour::Update() {
-    LevelManager* level = LevelManager::Instance;
-    if (!level || !level->LevelStarted() || !_player || !_player->Stats() ||
-        _player->Stats()->IsDead())
+    if (!LevelStatus::Started() || !_player || !_player->Stats() || _player->Stats()->IsDead())
         return;
     WeaponObject* weapon = HeldWeapon();
     if (!weapon || !weapon->Data()) return;

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/MyTimer.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
-#include "platform/Routine.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Event.h"
+#include "platform/time/Routine.h"
 
 namespace engine {
 class Animator;

@@ -4,16 +4,16 @@
 #include "combat/WeaponObject.h"
 #include "economy/SaveSystem.h"
 #include "entities/PlayerBehaviour.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/services/Log.h"
+#include "platform/services/Preferences.h"
 
 namespace game {
 
 HB_REGISTER(PlayerWeaponChanger)
 
 void PlayerWeaponChanger::Reflect(engine::Reflector<PlayerWeaponChanger>& r) {
-    r.Field("_weapons", &PlayerWeaponChanger::_weapons);
+    r.Field(HB_FIELD(_weapons));
 }
 
 void PlayerWeaponChanger::Start() {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "economy/UsableWeapon.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 namespace game {
 

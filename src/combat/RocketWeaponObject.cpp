@@ -4,9 +4,9 @@
 
 #include "core/GameConstants.h"
 #include "entities/EntityBehaviour.h"
-#include "platform/Mathf.h"
-#include "platform/Random.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Random.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 
@@ -15,9 +15,9 @@ namespace game {
 HB_REGISTER(RocketWeaponObject)
 
 void RocketWeaponObject::Reflect(engine::Reflector<RocketWeaponObject>& r) {
-    r.Field("_explodeDamageCurve", &RocketWeaponObject::_explodeDamageCurve)
-        .Field("_spreadStartDistance", &RocketWeaponObject::_spreadStartDistance)
-        .Field("_explodingRadius", &RocketWeaponObject::_explodingRadius);
+    r.Field(HB_FIELD(_explodeDamageCurve))
+        .Field(HB_FIELD(_spreadStartDistance))
+        .Field(HB_FIELD(_explodingRadius));
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "combat/WeaponObject.h"
-#include "platform/AnimationCurve.h"
+#include "platform/math/AnimationCurve.h"
 
 namespace game {
 

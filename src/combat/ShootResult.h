@@ -2,8 +2,8 @@
 // The outcome of one shot, recorded for effects and projectiles (which never decide damage).
 #include <memory>
 
-#include "platform/Object.h"
-#include "platform/Vector.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Object.h"
 
 namespace game {
 

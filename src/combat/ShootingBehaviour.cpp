@@ -2,18 +2,38 @@
 
 #include <memory>
 
+#include "combat/WeaponData.h"
 #include "entities/EntityBehaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
+#include "entities/HumanBehaviour.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/GameObject.h"
 
 namespace game {
 
 HB_REGISTER(ShootingBehaviour)
 
 void ShootingBehaviour::Reflect(engine::Reflector<ShootingBehaviour>& r) {
-    r.Field("_shootingMask", &ShootingBehaviour::_shootingMask)
-        .Field("_weapon", &ShootingBehaviour::_weapon);
+    r.Field(HB_FIELD(_shootingMask)).Field(HB_FIELD(_weapon));
+}
+
+void ShootingBehaviour::Awake() {
+    if (auto* human = gameObject().GetComponent<HumanBehaviour>()) human->SetShooting(this, this);
+}
+
+engine::GameObject* ShootingBehaviour::HeldWeaponObject() const {
+    WeaponObject* w = _weapon.get();
+    return w ? &w->gameObject() : nullptr;
+}
+
+float ShootingBehaviour::HeldWeaponSpeedMultiplier() const {
+    WeaponObject* w = _weapon.get();
+    return w && w->Data() ? w->Data()->SpeedMultiplier() : 1.0f;
+}
+
+bool ShootingBehaviour::HoldsMeleeWeapon() const {
+    WeaponObject* w = _weapon.get();
+    return w && w->Data() && w->Data()->Type() == WeaponType::Bat;
 }
 
 void ShootingBehaviour::SetWeapon(WeaponObject* weapon, EntityBehaviour* owner) {
@@ -72,7 +92,7 @@ engine::Routine ShootingBehaviour::FireDeley(float seconds) {
         ~EndPeriod() {
             if (!life.expired()) self->_deleyOver = true;
         }
-    } endPeriod{this, LifeToken()};
+    } endPeriod{this, lifeToken()};
     co_await engine::WaitSeconds(seconds);
 }
 

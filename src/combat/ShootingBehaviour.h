@@ -3,14 +3,15 @@
 // records the outcome. It returns what to damage; the caller builds the hits.
 #include "combat/ShootResult.h"
 #include "combat/WeaponObject.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Reflection.h"
-#include "platform/Routine.h"
+#include "entities/IHeldWeapon.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/time/Event.h"
+#include "platform/time/Routine.h"
 
 namespace game {
 
-class ShootingBehaviour : public engine::Component {
+class ShootingBehaviour : public engine::Component, public IHeldWeapon {
     HB_REFLECT(ShootingBehaviour, engine::Component)
 public:
     engine::Event<> OnShoot;
@@ -30,6 +31,13 @@ public:
     static bool CheckShootAngle(const engine::Vector3& look, const engine::Vector3& toTarget,
                                 float maxAngle);
     void SetShootResult(const game::ShootResult& result);
+
+    engine::GameObject* HeldWeaponObject() const override;
+    float HeldWeaponSpeedMultiplier() const override;
+    bool HoldsMeleeWeapon() const override;
+
+protected:
+    void Awake() override;
 
 private:
     void StartFireDeley();

@@ -3,16 +3,16 @@
 #include "combat/PlayerAimBehaviour.h"
 #include "combat/WeaponObject.h"
 #include "entities/PlayerBehaviour.h"
-#include "platform/Log.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Trace.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/services/Log.h"
+#include "platform/services/Trace.h"
 
 namespace game {
 
 HB_REGISTER(WeaponBonus)
 
 void WeaponBonus::Reflect(engine::Reflector<WeaponBonus>& r) {
-    r.Field("_weapon", &WeaponBonus::_weapon).Field("_time", &WeaponBonus::_time);
+    r.Field(HB_FIELD(_weapon)).Field(HB_FIELD(_time));
 }
 
 void WeaponBonus::HandleInterraction() {

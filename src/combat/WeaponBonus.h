@@ -2,7 +2,7 @@
 // A pickup that arms the player with a stronger weapon for a while; the weapon held before
 // comes back when the time is up.
 #include "economy/ConsumableItem.h"
-#include "platform/Object.h"
+#include "platform/object/Object.h"
 
 namespace game {
 

@@ -2,17 +2,15 @@
 
 #include "combat/WeaponBonus.h"
 #include "entities/EntityStats.h"
-#include "platform/Random.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Random.h"
 
 namespace game {
 
 HB_REGISTER(WeaponBonusHandler)
 
 void WeaponBonusHandler::Reflect(engine::Reflector<WeaponBonusHandler>& r) {
-    r.Field("_bonuses", &WeaponBonusHandler::_bonuses)
-        .Field("_enemies", &WeaponBonusHandler::_enemies)
-        .Field("_chanceToDropBonus", &WeaponBonusHandler::_chanceToDropBonus);
+    r.Field(HB_FIELD(_bonuses)).Field(HB_FIELD(_enemies)).Field(HB_FIELD(_chanceToDropBonus));
 }
 
 void WeaponBonusHandler::Start() {

@@ -3,9 +3,9 @@
 // and in list order; once the list is used up, deaths drop nothing more.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 namespace game {
 

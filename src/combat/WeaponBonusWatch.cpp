@@ -6,9 +6,9 @@
 #include "combat/WeaponData.h"
 #include "combat/WeaponObject.h"
 #include "entities/PlayerBehaviour.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/World.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -16,12 +16,12 @@ namespace game {
 HB_REGISTER(WeaponBonusWatch)
 
 void WeaponBonusWatch::Reflect(engine::Reflector<WeaponBonusWatch>& r) {
-    r.Field("OnBonusStarted", &WeaponBonusWatch::OnBonusStarted)
-        .Field("OnBonusFinished", &WeaponBonusWatch::OnBonusFinished)
-        .Field("Timer", &WeaponBonusWatch::Timer)
-        .Field("Icon", &WeaponBonusWatch::Icon)
-        .Field("MinigunIcon", &WeaponBonusWatch::MinigunIcon)
-        .Field("RocketIcon", &WeaponBonusWatch::RocketIcon);
+    r.Field(HB_FIELD(OnBonusStarted))
+        .Field(HB_FIELD(OnBonusFinished))
+        .Field(HB_FIELD(Timer))
+        .Field(HB_FIELD(Icon))
+        .Field(HB_FIELD(MinigunIcon))
+        .Field(HB_FIELD(RocketIcon));
 }
 
 void WeaponBonusWatch::Start() {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/StopWatch.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
-#include "platform/SceneEvent.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/time/SceneEvent.h"
 
 namespace engine {
 class Image;

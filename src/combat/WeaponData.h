@@ -2,8 +2,8 @@
 // The numbers of one weapon, made by the designer as a data asset (data/assets/weapons/).
 #include "combat/WeaponType.h"
 #include "economy/UsableWeapon.h"
-#include "platform/Asset.h"
-#include "platform/Reflection.h"
+#include "platform/data/Asset.h"
+#include "platform/data/Reflection.h"
 
 namespace game {
 

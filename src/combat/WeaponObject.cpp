@@ -5,7 +5,7 @@
 #include "combat/ShootingBehaviour.h"
 #include "entities/EntityBehaviour.h"
 #include "entities/ITakeDamage.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
@@ -14,10 +14,8 @@ namespace game {
 HB_REGISTER(WeaponObject)
 
 void WeaponObject::Reflect(engine::Reflector<WeaponObject>& r) {
-    r.Field("_data", &WeaponObject::_data)
-        .Field("_shootPoint", &WeaponObject::_shootPoint)
-        .Field("_weapon", &WeaponObject::_weapon);
-    r.Method("Shoot", &WeaponObject::Shoot);
+    r.Field(HB_FIELD(_data)).Field(HB_FIELD(_shootPoint)).Field(HB_FIELD(_weapon));
+    r.Method(HB_METHOD(Shoot));
 }
 
 ShootResult::ShootResult(const engine::Vector3& startPoint, const engine::Vector3& direction,
@@ -29,7 +27,7 @@ ShootResult::ShootResult(const engine::Vector3& startPoint, const engine::Vector
 void ShootResult::SetHittedObject(ITakeDamage* hitted) {
     _hitted = hitted;
     _hitLife.reset();
-    if (auto* o = dynamic_cast<engine::Object*>(hitted)) _hitLife = o->LifeToken();
+    if (auto* o = dynamic_cast<engine::Object*>(hitted)) _hitLife = o->lifeToken();
 }
 
 ITakeDamage* FindTakeDamage(engine::GameObject& object) {

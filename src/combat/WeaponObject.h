@@ -8,10 +8,10 @@
 #include "combat/ShootResult.h"
 #include "combat/WeaponData.h"
 #include "economy/UsableWeapon.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Event.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "core/CameraExtensions.h"
 
-#include "platform/CameraProjection.h"
+#include "platform/camera/CameraProjection.h"
 
 namespace game::CameraExtensions {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Viewport points whose depth is the camera's normalised depth (-1 at the near clip plane,
 // +1 at the far one, as in clip space) instead of the distance along the view axis.
-#include "platform/Vector.h"
+#include "platform/math/Vector.h"
 
 namespace engine {
 class CameraProjection;

@@ -1,7 +1,7 @@
 #pragma once
 // Stepping a capsule controller towards a point. The step length is the amount for this one
 // call: callers pass a per-second speed multiplied by the frame delta.
-#include "platform/Vector.h"
+#include "platform/math/Vector.h"
 
 namespace engine {
 class CharacterController;

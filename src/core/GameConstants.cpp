@@ -1,6 +1,6 @@
 #include "core/GameConstants.h"
 
-#include "platform/Layers.h"
+#include "platform/object/Layers.h"
 
 namespace game::GameConstants {
 

@@ -1,10 +1,10 @@
 #include "core/ObjectPooler.h"
 
 #include "core/IPooledObject.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Scene.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/Instantiate.h"
+#include "platform/object/Scene.h"
+#include "platform/services/Log.h"
 
 namespace game {
 
@@ -12,11 +12,11 @@ HB_REGISTER_STRUCT(Pool)
 HB_REGISTER(ObjectPooler)
 
 void Pool::Reflect(engine::Reflector<Pool>& r) {
-    r.Field("Tag", &Pool::Tag).Field("Prefab", &Pool::Prefab).Field("Size", &Pool::Size);
+    r.Field(HB_FIELD(Tag)).Field(HB_FIELD(Prefab)).Field(HB_FIELD(Size));
 }
 
 void ObjectPooler::Reflect(engine::Reflector<ObjectPooler>& r) {
-    r.Field("Pools", &ObjectPooler::Pools);
+    r.Field(HB_FIELD(Pools));
 }
 
 void ObjectPooler::Awake() {

@@ -1,8 +1,8 @@
 #include "core/TaskManager.h"
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
+#include "platform/debug/Assert.h"
 
 namespace game {
 
@@ -63,9 +63,9 @@ std::vector<std::string> TaskManager::GetTasks() const {
 }
 
 void TaskManager::UpdateTasks(float time) {
-    assert(!_isRuntime &&
-           "TaskManager::UpdateTasks was called from inside one of its own task methods; "
-           "queue the work as a task instead.");
+    HB_ASSERT(!_isRuntime,
+              "TaskManager::UpdateTasks was called from inside one of its own task methods; "
+              "queue the work as a task instead.");
     _isRuntime = true;
 
     // The first queued task of a name wins; queued copies of a live name are dropped.

@@ -1,7 +1,7 @@
 #include "core/TransformExtensions.h"
 
-#include "platform/Mathf.h"
-#include "platform/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/Transform.h"
 
 namespace game::TransformExtensions {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Small vector operations shared by the gameplay components.
-#include "platform/Vector.h"
+#include "platform/math/Vector.h"
 
 namespace game::Vector3Extension {
 

@@ -1,15 +1,15 @@
 #include "economy/CollectableItem.h"
 
 #include "economy/Inventory.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Trace.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/services/Trace.h"
 
 namespace game {
 
 HB_REGISTER(CollectableItem)
 
 void CollectableItem::Reflect(engine::Reflector<CollectableItem>& r) {
-    r.Field("Item", &CollectableItem::Item).Field("Count", &CollectableItem::Count);
+    r.Field(HB_FIELD(Item)).Field(HB_FIELD(Count));
 }
 
 void CollectableItem::HandleInterraction() {

@@ -2,8 +2,8 @@
 
 #include "core/GameConstants.h"
 #include "entities/PlayerBehaviour.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/World.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/World.h"
 #include "platform/physics/Collider.h"
 
 namespace game {
@@ -11,7 +11,7 @@ namespace game {
 HB_REGISTER(ConsumableItem)
 
 void ConsumableItem::Reflect(engine::Reflector<ConsumableItem>& r) {
-    r.Field("OnInterracted", &ConsumableItem::OnInterracted);
+    r.Field(HB_FIELD(OnInterracted));
 }
 
 void ConsumableItem::Awake() {

@@ -2,9 +2,9 @@
 // The base of every pickup: recognises the player walking into the trigger volume (allies
 // share its layer but collect nothing) and makes sure a pickup is used only once, even when
 // it is reactivated or the player touches it with a second collider.
-#include "platform/Component.h"
-#include "platform/Reflection.h"
-#include "platform/SceneEvent.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/time/SceneEvent.h"
 
 namespace game {
 

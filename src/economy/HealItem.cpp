@@ -2,8 +2,8 @@
 
 #include "entities/EntityStats.h"
 #include "entities/PlayerBehaviour.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Trace.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/services/Trace.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "platform/Preferences.h"
-#include "platform/Trace.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/Trace.h"
 
 namespace game {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 
 namespace game {
 
 HB_REGISTER(ItemData)
 
 void ItemData::Reflect(engine::Reflector<ItemData>& r) {
-    r.Field("_name", &ItemData::_name).Field("_icon", &ItemData::_icon);
+    r.Field(HB_FIELD(_name)).Field(HB_FIELD(_icon));
 }
 
 ItemData::ItemData(ItemName name, std::string icon) : _name(name), _icon(std::move(icon)) {}

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "economy/ItemName.h"
-#include "platform/Asset.h"
-#include "platform/Reflection.h"
+#include "platform/data/Asset.h"
+#include "platform/data/Reflection.h"
 
 namespace game {
 

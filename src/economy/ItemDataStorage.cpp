@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 
 namespace game {
 
 HB_REGISTER(ItemDataStorage)
 
 void ItemDataStorage::Reflect(engine::Reflector<ItemDataStorage>& r) {
-    r.Field("_datas", &ItemDataStorage::_datas);
+    r.Field(HB_FIELD(_datas));
 }
 
 ItemDataStorage::ItemDataStorage(std::vector<std::shared_ptr<const ItemData>> datas)

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "economy/ItemData.h"
-#include "platform/Asset.h"
-#include "platform/Reflection.h"
+#include "platform/data/Asset.h"
+#include "platform/data/Reflection.h"
 
 namespace game {
 

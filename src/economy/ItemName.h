@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/EnumNames.h"
+#include "platform/data/EnumNames.h"
 
 namespace game {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/camera/Camera.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/GameObject.h"
+#include "platform/services/Log.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
@@ -15,17 +15,17 @@ HB_REGISTER(ItemPickupInfo)
 HB_REGISTER(CoinVisualTrigger)
 
 void ItemPickupInfo::Reflect(engine::Reflector<ItemPickupInfo>& r) {
-    r.Field("_storage", &ItemPickupInfo::_storage)
-        .Field("_icon", &ItemPickupInfo::_icon)
-        .Field("_text", &ItemPickupInfo::_text)
-        .Field("_disableTime", &ItemPickupInfo::_disableTime)
-        .Field("_speed", &ItemPickupInfo::_speed);
-    r.Method("HandleInterraction", &ItemPickupInfo::HandleInterraction);
+    r.Field(HB_FIELD(_storage))
+        .Field(HB_FIELD(_icon))
+        .Field(HB_FIELD(_text))
+        .Field(HB_FIELD(_disableTime))
+        .Field(HB_FIELD(_speed));
+    r.Method(HB_METHOD(HandleInterraction));
 }
 
 void CoinVisualTrigger::Reflect(engine::Reflector<CoinVisualTrigger>& r) {
-    r.Field("_animators", &CoinVisualTrigger::_animators);
-    r.Method("TriggerAnimations", &CoinVisualTrigger::TriggerAnimations);
+    r.Field(HB_FIELD(_animators));
+    r.Method(HB_METHOD(TriggerAnimations));
 }
 
 void ItemPickupInfo::Awake() {

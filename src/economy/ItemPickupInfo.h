@@ -3,10 +3,10 @@
 // pickup (which switches off), rises, tilts towards the camera and fades out.
 #include "economy/CollectableItem.h"
 #include "economy/ItemDataStorage.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Reflection.h"
-#include "platform/Routine.h"
+#include "platform/animation/Animator.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/time/Routine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

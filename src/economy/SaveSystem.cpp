@@ -1,10 +1,8 @@
 #include "economy/SaveSystem.h"
 
 #include "economy/Inventory.h"
-#include "level/LevelManager.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Trace.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/Trace.h"
 
 namespace game {
 namespace {
@@ -32,16 +30,6 @@ void SaveSystem::SaveAll(int currentLevelIndex, int levelLoopNumber) {
         Inventory::SaveAllValues();
     });
     TraceLevelKeys(currentLevelIndex, levelLoopNumber);
-}
-
-void SaveSystem::SaveAll() {
-    int loop = 0;
-    if (LevelManager::Instance)
-        loop = LevelManager::Instance->LevelLoopNumber();
-    else
-        engine::Log::Warning(
-            "SaveAll without a level manager in the scene: loop number saved as 0.");
-    SaveAll(LevelManager::CurrentLevelIndex, loop);
 }
 
 }  // namespace game

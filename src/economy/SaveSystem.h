@@ -20,10 +20,9 @@ public:
 
     // Saves the level progress and the whole inventory in one transaction. With the inventory
     // not initialised, the two level keys are still committed, then
-    // InventoryNotInitializedError is raised.
+    // InventoryNotInitializedError is raised. The level flow passes its own index and loop
+    // count, so the economy never reaches up into it.
     static void SaveAll(int currentLevelIndex, int levelLoopNumber);
-    // The same with the level manager's CurrentLevelIndex and the current manager's loop count.
-    static void SaveAll();
 };
 
 }  // namespace game

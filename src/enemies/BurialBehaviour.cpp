@@ -1,18 +1,18 @@
 #include "enemies/BurialBehaviour.h"
 
 #include "entities/EntityStats.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
 HB_REGISTER(BurialBehaviour)
 
 void BurialBehaviour::Reflect(engine::Reflector<BurialBehaviour>& r) {
-    r.Field("_entity", &BurialBehaviour::_entity).Field("_deley", &BurialBehaviour::_deley);
+    r.Field(HB_FIELD(_entity)).Field(HB_FIELD(_deley));
 }
 
 void BurialBehaviour::Awake() {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/MyTimer.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Event.h"
 
 namespace engine {
 class Collider;

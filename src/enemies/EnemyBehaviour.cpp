@@ -8,25 +8,25 @@
 #include "entities/ControllerPhysics.h"
 #include "entities/HumanBehaviour.h"
 #include "entities/PlayerBehaviour.h"
-#include "platform/Animator.h"
-#include "platform/Mathf.h"
-#include "platform/Random.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Random.h"
+#include "platform/object/World.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
 HB_REGISTER(EnemyBehaviour)
 
 void EnemyBehaviour::Reflect(engine::Reflector<EnemyBehaviour>& r) {
-    r.Field("CanFindTarget", &EnemyBehaviour::CanFindTarget)
-        .Field("IgnoreCriticalDamage", &EnemyBehaviour::IgnoreCriticalDamage)
-        .Field("_rotationSpeed", &EnemyBehaviour::_rotationSpeed)
-        .Field("_points", &EnemyBehaviour::_points)
-        .Field("_walkingSpeedAnim", &EnemyBehaviour::_walkingSpeedAnim)
-        .Field("_runningSpeedAnim", &EnemyBehaviour::_runningSpeedAnim)
-        .Field("_smoothMovement", &EnemyBehaviour::_smoothMovement);
+    r.Field(HB_FIELD(CanFindTarget))
+        .Field(HB_FIELD(IgnoreCriticalDamage))
+        .Field(HB_FIELD(_rotationSpeed))
+        .Field(HB_FIELD(_points))
+        .Field(HB_FIELD(_walkingSpeedAnim))
+        .Field(HB_FIELD(_runningSpeedAnim))
+        .Field(HB_FIELD(_smoothMovement));
 }
 
 namespace {

@@ -8,7 +8,7 @@
 #include "entities/EntityPathfinder.h"
 #include "entities/IHandleMeleeRecoil.h"
 #include "entities/IHandleSlowDown.h"
-#include "platform/Routine.h"
+#include "platform/time/Routine.h"
 
 namespace engine {
 class Animator;

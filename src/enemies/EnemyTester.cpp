@@ -1,16 +1,16 @@
 #include "enemies/EnemyTester.h"
 
+#include "core/LevelStatus.h"
 #include "core/ObjectPooler.h"
-#include "level/LevelManager.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
 HB_REGISTER(EnemyTester)
 
 void EnemyTester::Reflect(engine::Reflector<EnemyTester>& r) {
-    r.Field("_spawnRate", &EnemyTester::_spawnRate);
+    r.Field(HB_FIELD(_spawnRate));
 }
 
 void EnemyTester::Awake() {
@@ -18,8 +18,7 @@ void EnemyTester::Awake() {
 }
 
 void EnemyTester::Update() {
-    LevelManager* level = LevelManager::Instance;
-    if (!level || !level->LevelStarted()) return;
+    if (!LevelStatus::Started()) return;
     _spawnTimer.Tick(engine::Time::deltaTime());
     if (!_spawnTimer.Finished()) return;
     _spawnTimer.Reset();

@@ -2,8 +2,8 @@
 // A test spawner: once the level has started, takes a "TestEnemy" from the pool at its own
 // position every _spawnRate seconds.
 #include "core/MyTimer.h"
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
 
 namespace game {
 

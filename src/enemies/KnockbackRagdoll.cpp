@@ -7,8 +7,8 @@
 #include "combat/WeaponObject.h"
 #include "enemies/EnemyBehaviour.h"
 #include "enemies/RagdollController.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {
@@ -16,11 +16,11 @@ namespace game {
 HB_REGISTER(KnockbackRagdoll)
 
 void KnockbackRagdoll::Reflect(engine::Reflector<KnockbackRagdoll>& r) {
-    r.Field("_ragdollController", &KnockbackRagdoll::_ragdollController)
-        .Field("_entity", &KnockbackRagdoll::_entity)
-        .Field("_ragdollParent", &KnockbackRagdoll::_ragdollParent)
-        .Field("_forceRadius", &KnockbackRagdoll::_forceRadius)
-        .Field("_offset", &KnockbackRagdoll::_offset);
+    r.Field(HB_FIELD(_ragdollController))
+        .Field(HB_FIELD(_entity))
+        .Field(HB_FIELD(_ragdollParent))
+        .Field(HB_FIELD(_forceRadius))
+        .Field(HB_FIELD(_offset));
 }
 
 void KnockbackRagdoll::Awake() {

@@ -3,12 +3,12 @@
 // attacker of the last hit, as hard as that attacker's weapon knocks back.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
-#include "platform/Routine.h"
-#include "platform/Vector.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Event.h"
+#include "platform/time/Routine.h"
 
 namespace engine {
 class Rigidbody;

@@ -1,7 +1,7 @@
 #include "enemies/RagdollController.h"
 
-#include "platform/Animator.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/animation/Animator.h"
+#include "platform/data/ReflectionBuilder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsPuppet.h"
 #include "platform/physics/Rigidbody.h"
@@ -11,7 +11,7 @@ namespace game {
 HB_REGISTER(RagdollController)
 
 void RagdollController::Reflect(engine::Reflector<RagdollController>& r) {
-    r.Field("DisablePuppetOnStart", &RagdollController::DisablePuppetOnStart);
+    r.Field(HB_FIELD(DisablePuppetOnStart));
 }
 
 void RagdollController::Awake() {

@@ -4,8 +4,8 @@
 // talk to the puppet's modes and states themselves.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 class Collider;

@@ -2,7 +2,7 @@
 
 #include "enemies/RagdollController.h"
 #include "entities/PlayerBehaviour.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 
 namespace game {
 

@@ -2,28 +2,28 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/LevelStatus.h"
 #include "core/TransformExtensions.h"
 #include "core/Vector3Extension.h"
 #include "entities/PlayerBehaviour.h"
-#include "level/LevelManager.h"
-#include "platform/Animator.h"
-#include "platform/Mathf.h"
-#include "platform/Random.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Random.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
 HB_REGISTER(TestEnemyBehaviour)
 
 void TestEnemyBehaviour::Reflect(engine::Reflector<TestEnemyBehaviour>& r) {
-    r.Field("_moveSpeed", &TestEnemyBehaviour::_moveSpeed)
-        .Field("_chasingRange", &TestEnemyBehaviour::_chasingRange)
-        .Field("_attackRange", &TestEnemyBehaviour::_attackRange)
-        .Field("_attackRate", &TestEnemyBehaviour::_attackRate)
-        .Field("_damage", &TestEnemyBehaviour::_damage);
+    r.Field(HB_FIELD(_moveSpeed))
+        .Field(HB_FIELD(_chasingRange))
+        .Field(HB_FIELD(_attackRange))
+        .Field(HB_FIELD(_attackRate))
+        .Field(HB_FIELD(_damage));
 }
 
 int TestEnemyBehaviour::OnRagedTriggerParam() {
@@ -55,8 +55,7 @@ void TestEnemyBehaviour::OnDestroy() {
 namespace {
 
 bool LevelRunning() {
-    LevelManager* level = LevelManager::Instance;
-    return level && level->LevelStarted();
+    return LevelStatus::Started();
 }
 
 float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {

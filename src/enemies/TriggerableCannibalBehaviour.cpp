@@ -3,31 +3,31 @@
 #include <glm/geometric.hpp>
 
 #include "core/GameConstants.h"
+#include "core/LevelStatus.h"
 #include "core/TransformExtensions.h"
 #include "core/Vector3Extension.h"
 #include "entities/PlayerBehaviour.h"
-#include "level/LevelManager.h"
-#include "platform/Animator.h"
-#include "platform/Mathf.h"
-#include "platform/Random.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Random.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
 HB_REGISTER(TriggerableCannibalBehaviour)
 
 void TriggerableCannibalBehaviour::Reflect(engine::Reflector<TriggerableCannibalBehaviour>& r) {
-    r.Field("OnTriggerStarted", &TriggerableCannibalBehaviour::OnTriggerStarted)
-        .Field("_attackRate", &TriggerableCannibalBehaviour::_attackRate)
-        .Field("_attackRange", &TriggerableCannibalBehaviour::_attackRange)
-        .Field("_damage", &TriggerableCannibalBehaviour::_damage)
-        .Field("_chasingSpeed", &TriggerableCannibalBehaviour::_chasingSpeed)
-        .Field("_chasingRange", &TriggerableCannibalBehaviour::_chasingRange)
-        .Field("_triggerTime", &TriggerableCannibalBehaviour::_triggerTime)
-        .Field("_immortalOnTriggering", &TriggerableCannibalBehaviour::_immortalOnTriggering);
+    r.Field(HB_FIELD(OnTriggerStarted))
+        .Field(HB_FIELD(_attackRate))
+        .Field(HB_FIELD(_attackRange))
+        .Field(HB_FIELD(_damage))
+        .Field(HB_FIELD(_chasingSpeed))
+        .Field(HB_FIELD(_chasingRange))
+        .Field(HB_FIELD(_triggerTime))
+        .Field(HB_FIELD(_immortalOnTriggering));
 }
 
 int TriggerableCannibalBehaviour::Trigger1Param() {
@@ -63,8 +63,7 @@ void TriggerableCannibalBehaviour::Update() {
     EnemyBehaviour::Update();
     const float dt = engine::Time::deltaTime();
     _hitReactionTimer.Tick(dt);
-    LevelManager* level = LevelManager::Instance;
-    if (!level || !level->LevelStarted() || (_stats && _stats->IsDead())) return;
+    if (!LevelStatus::Started() || (_stats && _stats->IsDead())) return;
     _findTargetWatch.Tick(dt);
 
     if (!TargetExist() || _requireTriggering) {

@@ -5,7 +5,7 @@
 #include "core/MyTimer.h"
 #include "core/StopWatch.h"
 #include "enemies/EnemyBehaviour.h"
-#include "platform/SceneEvent.h"
+#include "platform/time/SceneEvent.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 // One hit: how much, by whom, and whether it was critical (the receiver treats that as a kill).
-#include "platform/Object.h"
+#include "platform/object/Object.h"
 
 namespace game {
 

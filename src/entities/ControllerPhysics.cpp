@@ -2,29 +2,29 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Renderer.h"
-#include "platform/Time.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/GameObject.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
 HB_REGISTER(ControllerPhysics)
 
 void ControllerPhysics::Reflect(engine::Reflector<ControllerPhysics>& r) {
-    r.Field("UseGravity", &ControllerPhysics::UseGravity)
-        .Field("GravityStrength", &ControllerPhysics::GravityStrength)
-        .Field("IsKinematic", &ControllerPhysics::IsKinematic)
-        .Field("CanTakeForce", &ControllerPhysics::CanTakeForce)
-        .Field("GroundDrag", &ControllerPhysics::GroundDrag)
-        .Field("AirDrag", &ControllerPhysics::AirDrag)
-        .Field("AngularDragGround", &ControllerPhysics::AngularDragGround)
-        .Field("AngularDragAir", &ControllerPhysics::AngularDragAir)
-        .Field("GroundSurface", &ControllerPhysics::GroundSurface)
-        .Field("_renderer", &ControllerPhysics::_renderer);
+    r.Field(HB_FIELD(UseGravity))
+        .Field(HB_FIELD(GravityStrength))
+        .Field(HB_FIELD(IsKinematic))
+        .Field(HB_FIELD(CanTakeForce))
+        .Field(HB_FIELD(GroundDrag))
+        .Field(HB_FIELD(AirDrag))
+        .Field(HB_FIELD(AngularDragGround))
+        .Field(HB_FIELD(AngularDragAir))
+        .Field(HB_FIELD(GroundSurface))
+        .Field(HB_FIELD(_renderer));
 }
 
 void ControllerPhysics::Awake() {

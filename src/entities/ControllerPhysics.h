@@ -3,9 +3,9 @@
 // gravity, a force velocity that knock-backs add to and drag takes away, and a decaying spin.
 // Off screen it updates only every 0.5 s with a correspondingly larger step.
 #include "core/MyTimer.h"
-#include "platform/Component.h"
-#include "platform/Reflection.h"
-#include "platform/Vector.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 class CharacterController;

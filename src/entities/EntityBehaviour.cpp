@@ -5,19 +5,19 @@
 
 #include "core/CapsuleControllerExtensions.h"
 #include "core/GameConstants.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
 HB_REGISTER(EntityBehaviour)
 
 void EntityBehaviour::Reflect(engine::Reflector<EntityBehaviour>& r) {
-    r.Field("_priority", &EntityBehaviour::_priority);
+    r.Field(HB_FIELD(_priority));
 }
 
 AttackInfo::AttackInfo(float damage, EntityBehaviour* attacker, bool isCritical)

@@ -8,10 +8,10 @@
 #include "entities/AttackInfo.h"
 #include "entities/EntityStats.h"
 #include "entities/ITakeDamage.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Event.h"
 
 namespace engine {
 class CharacterController;

@@ -2,22 +2,22 @@
 
 #include <cmath>
 
-#include "platform/Layers.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/Layers.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
 HB_REGISTER(EntityPathfinder)
 
 void EntityPathfinder::Reflect(engine::Reflector<EntityPathfinder>& r) {
-    r.Field("_updatePath", &EntityPathfinder::_updatePath)
-        .Field("_forecedMovement", &EntityPathfinder::_forecedMovement)
-        .Field("_scanRate", &EntityPathfinder::_scanRate)
-        .Field("EnableAvoiding", &EntityPathfinder::EnableAvoiding)
-        .Field("_avoidSpeed", &EntityPathfinder::_avoidSpeed)
-        .Field("_avoidRange", &EntityPathfinder::_avoidRange);
+    r.Field(HB_FIELD(_updatePath))
+        .Field(HB_FIELD(_forecedMovement))
+        .Field(HB_FIELD(_scanRate))
+        .Field(HB_FIELD(EnableAvoiding))
+        .Field(HB_FIELD(_avoidSpeed))
+        .Field(HB_FIELD(_avoidRange));
 }
 
 void EntityPathfinder::Awake() {

@@ -3,22 +3,22 @@
 #include <utility>
 
 #include "core/GameConstants.h"
-#include "platform/GameObject.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Trace.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/GameObject.h"
+#include "platform/services/Trace.h"
 
 namespace game {
 
 HB_REGISTER(EntityStats)
 
 void EntityStats::Reflect(engine::Reflector<EntityStats>& r) {
-    r.Field("_type", &EntityStats::_type)
-        .Field("_objectType", &EntityStats::_objectType)
-        .Field("_maxHealth", &EntityStats::_maxHealth)
-        .Field("_disableTime", &EntityStats::_disableTime);
-    r.Method("InstaDeath", &EntityStats::InstaDeath);
-    r.Method("ResetHealth", &EntityStats::ResetHealth);
-    r.Method("Heal", &EntityStats::Heal);
+    r.Field(HB_FIELD(_type))
+        .Field(HB_FIELD(_objectType))
+        .Field(HB_FIELD(_maxHealth))
+        .Field(HB_FIELD(_disableTime));
+    r.Method(HB_METHOD(InstaDeath));
+    r.Method(HB_METHOD(ResetHealth));
+    r.Method(HB_METHOD(Heal));
 }
 
 void EntityStats::Awake() {

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "entities/EntityType.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Reflection.h"
-#include "platform/Routine.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/time/Event.h"
+#include "platform/time/Routine.h"
 
 namespace game {
 

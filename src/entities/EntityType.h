@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/EnumNames.h"
+#include "platform/data/EnumNames.h"
 
 namespace game {
 

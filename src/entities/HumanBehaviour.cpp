@@ -2,26 +2,25 @@
 
 #include <algorithm>
 
-#include "combat/ShootingBehaviour.h"
 #include "entities/ControllerPhysics.h"
-#include "platform/Animator.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
 HB_REGISTER(HumanBehaviour)
 
 void HumanBehaviour::Reflect(engine::Reflector<HumanBehaviour>& r) {
-    r.Field("_maxAttackersCount", &HumanBehaviour::_maxAttackersCount)
-        .Field("_headTransform", &HumanBehaviour::_headTransform)
-        .Field("_moveSpeed", &HumanBehaviour::_moveSpeed)
-        .Field("_acceleration", &HumanBehaviour::_acceleration)
-        .Field("_walkingSpeed", &HumanBehaviour::_walkingSpeed)
-        .Field("_runningSpeed", &HumanBehaviour::_runningSpeed)
-        .Field("_aimSpeed", &HumanBehaviour::_aimSpeed)
-        .Field("_smoothMovement", &HumanBehaviour::_smoothMovement);
+    r.Field(HB_FIELD(_maxAttackersCount))
+        .Field(HB_FIELD(_headTransform))
+        .Field(HB_FIELD(_moveSpeed))
+        .Field(HB_FIELD(_acceleration))
+        .Field(HB_FIELD(_walkingSpeed))
+        .Field(HB_FIELD(_runningSpeed))
+        .Field(HB_FIELD(_aimSpeed))
+        .Field(HB_FIELD(_smoothMovement));
 }
 
 const HumanBehaviour::AnimatorIds& HumanBehaviour::Params() {
@@ -39,7 +38,6 @@ const HumanBehaviour::AnimatorIds& HumanBehaviour::Params() {
 void HumanBehaviour::Awake() {
     EntityPathfinder::Awake();
     _animator = gameObject().GetComponentInChildren<engine::Animator>(true);
-    _shooting = gameObject().GetComponent<ShootingBehaviour>();
     _physicsController = gameObject().GetComponent<ControllerPhysics>();
 }
 
@@ -139,8 +137,8 @@ void HumanBehaviour::TriggerAgony() {
         _animator->SetTrigger(Params().OnAgony);
         _animator->SetBool(Params().HeadcrabAttached, true);
     }
-    if (_shooting)
-        if (WeaponObject* w = _shooting->Weapon()) w->gameObject().SetActive(false);
+    if (_heldWeapon)
+        if (engine::GameObject* w = _heldWeapon->HeldWeaponObject()) w->SetActive(false);
 }
 
 void HumanBehaviour::ProcessDeath() {

@@ -8,6 +8,7 @@
 #include "core/TaskManager.h"
 #include "entities/EntityPathfinder.h"
 #include "entities/IHandleMeleeRecoil.h"
+#include "entities/IHeldWeapon.h"
 
 namespace engine {
 class Animator;
@@ -26,6 +27,12 @@ public:
     float AttackersCount() const;
     bool CanBeAttacked() const { return AttackersCount() < static_cast<float>(_maxAttackersCount); }
     ShootingBehaviour* Shooting() const { return _shooting; }
+    // The shooting component on the human's object announces itself, with the view of the
+    // held weapon that the human reads (see PlayerBehaviour::SetAim).
+    void SetShooting(ShootingBehaviour* shooting, const IHeldWeapon* heldWeapon) {
+        _shooting = shooting;
+        _heldWeapon = heldWeapon;
+    }
     float MoveSpeed() const { return _moveSpeed; }
     // The accelerated requested speed, before the speed multiplier.
     float RequestedSpeed() const { return _currentSpeed; }
@@ -75,6 +82,7 @@ protected:
 
     engine::Animator* _animator = nullptr;
     ShootingBehaviour* _shooting = nullptr;
+    const IHeldWeapon* _heldWeapon = nullptr;
     ControllerPhysics* _physicsController = nullptr;
     TaskManager _taskManager;
     std::vector<engine::Ref<EntityBehaviour>> _attackers;

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Vector.h"
+#include "platform/math/Vector.h"
 
 namespace game {
 

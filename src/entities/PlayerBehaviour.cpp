@@ -1,26 +1,22 @@
 #include "entities/PlayerBehaviour.h"
 
-#include "combat/PlayerAimBehaviour.h"
-#include "combat/ShootingBehaviour.h"
+#include "core/LevelStatus.h"
 #include "entities/IUnblockableAttacker.h"
 #include "entities/PlayerInput.h"
-#include "level/LevelManager.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
 HB_REGISTER(PlayerBehaviour)
 
 void PlayerBehaviour::Reflect(engine::Reflector<PlayerBehaviour>& r) {
-    r.Field("_rangerPoint", &PlayerBehaviour::_rangerPoint)
-        .Field("_meleePoint", &PlayerBehaviour::_meleePoint);
+    r.Field(HB_FIELD(_rangerPoint)).Field(HB_FIELD(_meleePoint));
 }
 
 void PlayerBehaviour::Awake() {
     HumanBehaviour::Awake();
     _input = gameObject().GetComponent<PlayerInput>();
-    _aim = gameObject().GetComponent<PlayerAimBehaviour>();
     _healTimer = MyTimer(HealPeriod, 0, true);
     if (_stats)
         _damageSubscription = _stats->OnDamageTaken.Subscribe([this] { _healTimer.Reset(); }, this);
@@ -45,8 +41,7 @@ void PlayerBehaviour::Update() {
     HumanBehaviour::Update();
     float dt = engine::Time::deltaTime();
     _taskManager.UpdateTasks(dt);
-    LevelManager* level = LevelManager::Instance;
-    if (!level || !level->LevelStarted() || !_stats || _stats->IsDead()) return;
+    if (!LevelStatus::Started() || !_stats || _stats->IsDead()) return;
     if (_input && _input->GetTouchInput()) {
         engine::Vector2 a = _input->GetAxis();
         MoveInDirection(engine::Vector3(a.x, 0, a.y), _moveSpeed * glm::length(a));
@@ -59,8 +54,7 @@ void PlayerBehaviour::Update() {
 }
 
 float PlayerBehaviour::WeaponSpeedMultiplier() const {
-    WeaponObject* w = _shooting ? _shooting->Weapon() : nullptr;
-    return w && w->Data() ? w->Data()->SpeedMultiplier() : 1.0f;
+    return _heldWeapon ? _heldWeapon->HeldWeaponSpeedMultiplier() : 1.0f;
 }
 
 void PlayerBehaviour::MoveInDirection(const engine::Vector3& direction, float speed) {
@@ -75,8 +69,7 @@ bool PlayerBehaviour::Blocks(const AttackInfo& info) const {
     EntityBehaviour* attacker = info.Attacker();
     // A hit whose attacker is gone has no side to come from.
     if (!attacker || dynamic_cast<IUnblockableAttacker*>(attacker)) return false;
-    WeaponObject* w = _shooting ? _shooting->Weapon() : nullptr;
-    if (!w || !w->Data() || w->Data()->Type() != WeaponType::Bat) return false;
+    if (!_heldWeapon || !_heldWeapon->HoldsMeleeWeapon()) return false;
     engine::Vector3 o = attacker->transform().position() - transform().position();
     o.y = 0;
     // Not normalised: the attacker's distance ahead along the facing, not an angle.
@@ -84,7 +77,7 @@ bool PlayerBehaviour::Blocks(const AttackInfo& info) const {
 }
 
 void PlayerBehaviour::TakeDamage(const AttackInfo& info) {
-    if (LevelManager* level = LevelManager::Instance; level && level->LevelFinished()) return;
+    if (LevelStatus::Finished()) return;
     if (Blocks(info)) return;
     HumanBehaviour::TakeDamage(info);
 }

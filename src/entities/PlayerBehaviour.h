@@ -15,6 +15,9 @@ class PlayerBehaviour : public HumanBehaviour {
     HB_REFLECT(PlayerBehaviour, HumanBehaviour)
 public:
     PlayerAimBehaviour* Aim() const { return _aim; }
+    // The aiming loop on the player's object announces itself: the weapons build on the
+    // entities, so the player cannot look it up by type.
+    void SetAim(PlayerAimBehaviour* aim) { _aim = aim; }
     engine::Transform* RangerPoint() const;
     engine::Transform* MeleePoint() const;
     const MyTimer& HealTimer() const { return _healTimer; }

@@ -2,27 +2,26 @@
 
 #include <cmath>
 
-#include "level/LevelManager.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Transform.h"
+#include "core/LevelStatus.h"
+#include "platform/camera/Camera.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/Transform.h"
 
 namespace game {
 
 HB_REGISTER(PlayerInput)
 
 void PlayerInput::Reflect(engine::Reflector<PlayerInput>& r) {
-    r.Field("_distanceFromCamera", &PlayerInput::_distanceFromCamera)
-        .Field("_sensitivity", &PlayerInput::_sensitivity)
-        .Field("_deadZone", &PlayerInput::_deadZone)
-        .Field("_minSpeed", &PlayerInput::_minSpeed);
+    r.Field(HB_FIELD(_distanceFromCamera))
+        .Field(HB_FIELD(_sensitivity))
+        .Field(HB_FIELD(_deadZone))
+        .Field(HB_FIELD(_minSpeed));
 }
 
 bool PlayerInput::CanProcessInput() const {
-    LevelManager* m = LevelManager::Instance;
-    return m && m->LevelStarted() && !m->LevelFinished();
+    return LevelStatus::Running();
 }
 
 bool PlayerInput::GetTouchInput() {

@@ -2,9 +2,9 @@
 // The drag joystick: a drag anywhere on the screen, measured on a plane just in front of the
 // main camera, becomes a walking direction and speed. Inside the dead zone the player walks
 // at a fixed minimum speed; beyond it the axis grows with the drag up to full length.
-#include "platform/Component.h"
-#include "platform/Reflection.h"
-#include "platform/Vector.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
 
 namespace game {
 

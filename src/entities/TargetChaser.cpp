@@ -1,15 +1,13 @@
 #include "entities/TargetChaser.h"
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 
 namespace game {
 
 HB_REGISTER(TargetChaser)
 
 void TargetChaser::Reflect(engine::Reflector<TargetChaser>& r) {
-    r.Field("_chase", &TargetChaser::_chase)
-        .Field("_speed", &TargetChaser::_speed)
-        .Field("_stopDistance", &TargetChaser::_stopDistance);
+    r.Field(HB_FIELD(_chase)).Field(HB_FIELD(_speed)).Field(HB_FIELD(_stopDistance));
 }
 
 void TargetChaser::Start() {

@@ -1,6 +1,6 @@
 #include "entities/TrainingDummy.h"
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 
 namespace game {
 

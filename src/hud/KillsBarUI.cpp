@@ -3,8 +3,8 @@
 #include <fmt/core.h>
 
 #include "level/LevelManager.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -13,7 +13,7 @@ namespace game {
 HB_REGISTER(KillsBarUI)
 
 void KillsBarUI::Reflect(engine::Reflector<KillsBarUI>& r) {
-    r.Field("_slider", &KillsBarUI::_slider).Field("_text", &KillsBarUI::_text);
+    r.Field(HB_FIELD(_slider)).Field(HB_FIELD(_text));
 }
 
 void KillsBarUI::Update() {

@@ -1,8 +1,8 @@
 #pragma once
 // A bar filled with the killed share of all the level's counted points, targets included.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 namespace engine {
 class Image;

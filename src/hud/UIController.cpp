@@ -3,9 +3,9 @@
 #include <fmt/core.h>
 
 #include "level/LevelManager.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -13,13 +13,13 @@ namespace game {
 HB_REGISTER(UIController)
 
 void UIController::Reflect(engine::Reflector<UIController>& r) {
-    r.Field("_startUI", &UIController::_startUI)
-        .Field("_levelProgressUI", &UIController::_levelProgressUI)
-        .Field("_victoryUI", &UIController::_victoryUI)
-        .Field("_loseUI", &UIController::_loseUI)
-        .Field("_targetsLeftText", &UIController::_targetsLeftText)
-        .Field("_progressText", &UIController::_progressText)
-        .Field("_fpsCounter", &UIController::_fpsCounter);
+    r.Field(HB_FIELD(_startUI))
+        .Field(HB_FIELD(_levelProgressUI))
+        .Field(HB_FIELD(_victoryUI))
+        .Field(HB_FIELD(_loseUI))
+        .Field(HB_FIELD(_targetsLeftText))
+        .Field(HB_FIELD(_progressText))
+        .Field(HB_FIELD(_fpsCounter));
 }
 
 namespace {

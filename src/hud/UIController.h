@@ -1,9 +1,9 @@
 #pragma once
 // Switches the level's panels on the level's start and end (start prompt, progress, victory,
 // lose) and writes the kills, targets and frame-rate lines every frame.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
 
 namespace engine {
 class Text;

@@ -2,9 +2,9 @@
 
 #include "combat/PlayerAimBehaviour.h"
 #include "level/LevelManager.h"
-#include "platform/Log.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/World.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -12,7 +12,7 @@ namespace game {
 HB_REGISTER(VictoryUI)
 
 void VictoryUI::Reflect(engine::Reflector<VictoryUI>& r) {
-    r.Field("_stars", &VictoryUI::_stars);
+    r.Field(HB_FIELD(_stars));
 }
 
 void VictoryUI::Start() {

@@ -4,10 +4,10 @@
 // first frame.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
-#include "platform/Routine.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/time/Routine.h"
 
 namespace engine {
 class Image;

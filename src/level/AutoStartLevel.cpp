@@ -1,15 +1,15 @@
 #include "level/AutoStartLevel.h"
 
 #include "level/LevelManager.h"
-#include "platform/Log.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/services/Log.h"
 
 namespace game {
 
 HB_REGISTER(AutoStartLevel)
 
 void AutoStartLevel::Reflect(engine::Reflector<AutoStartLevel>& r) {
-    r.Field("_startAtOnce", &AutoStartLevel::_startAtOnce);
+    r.Field(HB_FIELD(_startAtOnce));
 }
 
 void AutoStartLevel::Start() {

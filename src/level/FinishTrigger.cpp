@@ -1,9 +1,9 @@
 #include "level/FinishTrigger.h"
 
 #include "level/LevelManager.h"
-#include "platform/Log.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/World.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "level/LevelInfoManager.h"
 
 #include "level/FinishTrigger.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -12,12 +12,12 @@ namespace game {
 HB_REGISTER(LevelInfoManager)
 
 void LevelInfoManager::Reflect(engine::Reflector<LevelInfoManager>& r) {
-    r.Field("_levelTask", &LevelInfoManager::_levelTask)
-        .Field("_clearingAreaUI", &LevelInfoManager::_clearingAreaUI)
-        .Field("_runningUI", &LevelInfoManager::_runningUI)
-        .Field("_taskShowingDeley", &LevelInfoManager::_taskShowingDeley)
-        .Field("_areaLevel", &LevelInfoManager::_areaLevel)
-        .Field("_indicators", &LevelInfoManager::_indicators);
+    r.Field(HB_FIELD(_levelTask))
+        .Field(HB_FIELD(_clearingAreaUI))
+        .Field(HB_FIELD(_runningUI))
+        .Field(HB_FIELD(_taskShowingDeley))
+        .Field(HB_FIELD(_areaLevel))
+        .Field(HB_FIELD(_indicators));
 }
 
 engine::Transform* LevelInfoManager::Finish() const {

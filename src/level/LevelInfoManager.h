@@ -3,11 +3,11 @@
 // banner a few seconds into the level and lights the area's progress indicators.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/EnumNames.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
-#include "platform/Routine.h"
+#include "platform/data/EnumNames.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Routine.h"
 
 namespace engine {
 class Image;

@@ -1,15 +1,15 @@
 #include "level/LevelLoader.h"
 
 #include "level/LevelManager.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/World.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/World.h"
 
 namespace game {
 
 HB_REGISTER(LevelLoader)
 
 void LevelLoader::Reflect(engine::Reflector<LevelLoader>& r) {
-    r.Field("IsDebug", &LevelLoader::IsDebug);
+    r.Field(HB_FIELD(IsDebug));
 }
 
 void LevelLoader::Start() {

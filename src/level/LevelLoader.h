@@ -1,8 +1,8 @@
 #pragma once
 // Scene 0's forwarder: once a level has set the index of the level to play, coming back to
 // scene 0 goes straight on to that level.
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
 
 namespace game {
 

@@ -10,14 +10,14 @@
 #include "entities/PlayerBehaviour.h"
 #include "level/LevelInfoManager.h"
 #include "level/UILevelStarter.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/Mathf.h"
-#include "platform/Preferences.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
-#include "platform/Trace.h"
-#include "platform/World.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/Application.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/Trace.h"
+#include "platform/time/Time.h"
 #include "services/AnalyticsEventsHandler.h"
 
 namespace game {
@@ -25,15 +25,16 @@ namespace game {
 HB_REGISTER(LevelManager)
 
 void LevelManager::Reflect(engine::Reflector<LevelManager>& r) {
-    r.Field("_nextLevelIndex", &LevelManager::_nextLevelIndex);
-    r.Method("RestartLevel", &LevelManager::RestartLevel);
-    r.Method("LoadNextLevel", &LevelManager::LoadNextLevel);
-    r.Method("SaveAll", &LevelManager::SaveAll);
-    r.Method("FinishLevel", &LevelManager::FinishLevel);
+    r.Field(HB_FIELD(_nextLevelIndex));
+    r.Method(HB_METHOD(RestartLevel));
+    r.Method(HB_METHOD(LoadNextLevel));
+    r.Method(HB_METHOD(SaveAll));
+    r.Method(HB_METHOD(FinishLevel));
 }
 
 void LevelManager::Awake() {
     Instance = this;
+    LevelStatus::SetCurrent(this);
     engine::Application::SetTargetFrameRate(60);
     engine::Application::SetVSyncCount(0);
     engine::Application::SetSleepTimeout(engine::Application::NeverSleep);
@@ -102,6 +103,7 @@ void LevelManager::OnDestroy() {
                 enemy->Stats()->OnDiedCB.UnsubscribeOwner(this);
     // Never leave the static pointing at a destroyed manager between scenes.
     if (Instance == this) Instance = nullptr;
+    LevelStatus::ClearCurrent(this);
 }
 
 float LevelManager::LevelProgress() const {
@@ -146,7 +148,7 @@ void LevelManager::FinishLevel() {
     if (_nextLevelIndex < CurrentLevelIndex) ++_levelLoopNumber;
     CurrentLevelIndex = _nextLevelIndex;
     _levelFinished = true;
-    SaveSystem::SaveAll();
+    SaveSystem::SaveAll(CurrentLevelIndex, _levelLoopNumber);
     StartCoroutine(FinishRoutine());
     ReportEnd(reportedLoop, true, Inventory::GetItemCount(ItemName::Silver) - _startSilverCount);
 }
@@ -191,7 +193,7 @@ void LevelManager::LoadNextLevel() {
 }
 
 void LevelManager::SaveAll() {
-    SaveSystem::SaveAll();
+    SaveSystem::SaveAll(CurrentLevelIndex, _levelLoopNumber);
 }
 
 }  // namespace game

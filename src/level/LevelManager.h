@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/LevelStatus.h"
 #include "core/StopWatch.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
-#include "platform/Routine.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Event.h"
+#include "platform/time/Routine.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ class LevelInfoManager;
 class PlayerBehaviour;
 class UILevelStarter;
 
-class LevelManager : public engine::Component {
+class LevelManager : public engine::Component, public ILevelStatus {
     HB_REFLECT(LevelManager, engine::Component)
 public:
     static inline LevelManager* Instance = nullptr;
@@ -30,8 +31,8 @@ public:
     engine::Event<> OnLevelStarted;
     engine::Event<bool> OnLevelFinished;
 
-    bool LevelStarted() const { return _levelStarted; }
-    bool LevelFinished() const { return _levelFinished; }
+    bool LevelStarted() const override { return _levelStarted; }
+    bool LevelFinished() const override { return _levelFinished; }
 
     // Sums of the points already killed, despite the names.
     int EnemiesLeft() const { return _gainedScore; }

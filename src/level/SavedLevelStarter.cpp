@@ -4,16 +4,16 @@
 
 #include "economy/Inventory.h"
 #include "economy/SaveSystem.h"
-#include "platform/Preferences.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/World.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/World.h"
+#include "platform/services/Preferences.h"
 
 namespace game {
 
 HB_REGISTER(SavedLevelStarter)
 
 void SavedLevelStarter::Reflect(engine::Reflector<SavedLevelStarter>& r) {
-    r.Method("LoadSavedLevel", &SavedLevelStarter::LoadSavedLevel);
+    r.Method(HB_METHOD(LoadSavedLevel));
 }
 
 void SavedLevelStarter::Start() {

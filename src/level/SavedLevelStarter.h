@@ -1,8 +1,8 @@
 #pragma once
 // Scene 0's start button action until the main menu takes it over: loads the saved level,
 // never the menu itself.
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
 
 namespace game {
 

@@ -2,15 +2,15 @@
 
 #include "core/Vector3Extension.h"
 #include "entities/PlayerBehaviour.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/World.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/World.h"
 
 namespace game {
 
 HB_REGISTER(SphereTrigger)
 
 void SphereTrigger::Reflect(engine::Reflector<SphereTrigger>& r) {
-    r.Field("OnTriggered", &SphereTrigger::OnTriggered).Field("Radius", &SphereTrigger::Radius);
+    r.Field(HB_FIELD(OnTriggered)).Field(HB_FIELD(Radius));
 }
 
 void SphereTrigger::Awake() {

@@ -1,9 +1,9 @@
 #pragma once
 // Fires a designer-bound event when the player comes within a radius on the ground plane
 // (height plays no part), once per entry.
-#include "platform/Component.h"
-#include "platform/Reflection.h"
-#include "platform/SceneEvent.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/time/SceneEvent.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "level/UILevelStarter.h"
 
 #include "level/LevelManager.h"
-#include "platform/Input.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/input/Input.h"
+#include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 
@@ -12,10 +12,10 @@ namespace game {
 HB_REGISTER(UILevelStarter)
 
 void UILevelStarter::Reflect(engine::Reflector<UILevelStarter>& r) {
-    r.Field("_raycaster", &UILevelStarter::_raycaster)
-        .Field("_eventSystem", &UILevelStarter::_eventSystem)
-        .Field("_castTarget", &UILevelStarter::_castTarget)
-        .Field("_timeToStart", &UILevelStarter::_timeToStart);
+    r.Field(HB_FIELD(_raycaster))
+        .Field(HB_FIELD(_eventSystem))
+        .Field(HB_FIELD(_castTarget))
+        .Field(HB_FIELD(_timeToStart));
 }
 
 void UILevelStarter::Update() {

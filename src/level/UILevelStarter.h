@@ -4,10 +4,10 @@
 // finger is lifted; a press that began on the target keeps counting when the finger slides
 // away, so the player may start walking at once.
 #include "core/StopWatch.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Event.h"
 
 namespace engine {
 class EventSystem;

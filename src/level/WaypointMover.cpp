@@ -1,15 +1,15 @@
 #include "level/WaypointMover.h"
 
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
 HB_REGISTER(WaypointMover)
 
 void WaypointMover::Reflect(engine::Reflector<WaypointMover>& r) {
-    r.Field("_points", &WaypointMover::_points).Field("_speed", &WaypointMover::_speed);
+    r.Field(HB_FIELD(_points)).Field(HB_FIELD(_speed));
 }
 
 void WaypointMover::Update() {

@@ -2,9 +2,9 @@
 // Moves its object through a loop of points at a constant speed (a moving marker, a patrol).
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Reflection.h"
-#include "platform/Vector.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/Analytics.h"
-#include "platform/Log.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/SocialSdk.h"
-#include "platform/Time.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Log.h"
+#include "platform/services/SocialSdk.h"
+#include "platform/time/Time.h"
 
 namespace game {
 namespace {
@@ -28,12 +28,12 @@ HB_REGISTER(AnalyticsEventsHandler)
 
 void AnalyticsEventsHandler::Reflect(engine::Reflector<AnalyticsEventsHandler>& r) {
     // SendStart and SendEnd take several arguments, which scene events cannot pass.
-    r.Method("SendShopVisited", &AnalyticsEventsHandler::SendShopVisited);
-    r.Method("SendInventoryVisited", &AnalyticsEventsHandler::SendInventoryVisited);
-    r.Method("SendWeaponBought", &AnalyticsEventsHandler::SendWeaponBought);
-    r.Method("SocialLevelStart", &AnalyticsEventsHandler::SocialLevelStart);
-    r.Method("SocialDead", &AnalyticsEventsHandler::SocialDead);
-    r.Method("SocialEndLevel", &AnalyticsEventsHandler::SocialEndLevel);
+    r.Method(HB_METHOD(SendShopVisited));
+    r.Method(HB_METHOD(SendInventoryVisited));
+    r.Method(HB_METHOD(SendWeaponBought));
+    r.Method(HB_METHOD(SocialLevelStart));
+    r.Method(HB_METHOD(SocialDead));
+    r.Method(HB_METHOD(SocialEndLevel));
 }
 
 void AnalyticsEventsHandler::Awake() {

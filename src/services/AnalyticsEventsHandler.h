@@ -5,8 +5,8 @@
 // reports holds one; callers reach the current one through Instance.
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "ProgramRun.h"
-#include "platform/SceneData.h"
-#include "platform/Trace.h"
+#include "platform/data/SceneData.h"
+#include "platform/services/Trace.h"
 
 namespace {
 

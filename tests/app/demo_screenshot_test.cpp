@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/Programs.h"
-#include "platform/Content.h"
-#include "platform/Layers.h"
-#include "platform/SceneData.h"
-#include "platform/World.h"
+#include "platform/data/Content.h"
+#include "platform/data/SceneData.h"
+#include "platform/object/Layers.h"
+#include "platform/object/World.h"
 #include "platform/render/RenderTestSupport.h"
 
 namespace {

@@ -9,16 +9,16 @@
 #include <string>
 
 #include "TempDataDir.h"
+#include "app/AutoplayBot.h"
 #include "app/Programs.h"
 #include "economy/Inventory.h"
 #include "level/LevelManager.h"
-#include "platform/Content.h"
-#include "platform/Input.h"
-#include "platform/Layers.h"
-#include "platform/SceneData.h"
-#include "platform/World.h"
+#include "platform/data/Content.h"
+#include "platform/data/SceneData.h"
+#include "platform/input/Input.h"
+#include "platform/object/Layers.h"
+#include "platform/object/World.h"
 #include "platform/render/RenderTestSupport.h"
-#include "services/AutoplayBot.h"
 
 namespace {
 

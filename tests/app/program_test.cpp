@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ProgramRun.h"
-#include "platform/Trace.h"
+#include "platform/services/Trace.h"
 
 namespace {
 

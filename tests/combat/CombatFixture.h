@@ -81,7 +81,7 @@ class TestHolder : public EntityBehaviour {};
 
 class CombatFixture : public physics_test::PhysicsFixture {
 protected:
-    static constexpr float kMuzzleHeight = 1.5f;
+    static constexpr float MuzzleHeight = 1.5f;
 
     CombatFixture() {
         using D = WeaponDataAccess::Values;
@@ -141,7 +141,7 @@ protected:
         weaponObject->transform().SetParent(&go.transform(), false);
         engine::GameObject* muzzle = engine::CreateGameObject("ShootPoint");
         muzzle->transform().SetParent(&weaponObject->transform(), false);
-        muzzle->transform().SetLocalPosition({0, kMuzzleHeight, 0.5f});
+        muzzle->transform().SetLocalPosition({0, MuzzleHeight, 0.5f});
         W* weapon = weaponObject->AddComponent<W>();
         weapon->SetData(&data);
         hbtest::SetField(*weapon, "_shootPoint", engine::Ref<engine::GameObject>(muzzle));

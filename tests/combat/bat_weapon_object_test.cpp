@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "CombatFixture.h"
-#include "platform/Mathf.h"
+#include "platform/math/Mathf.h"
 
 namespace combat_test {
 namespace {

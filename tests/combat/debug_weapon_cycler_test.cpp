@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entities/PlayerFixture.h"
-#include "platform/Keyboard.h"
+#include "platform/input/Keyboard.h"
 
 namespace game {
 namespace {

@@ -5,13 +5,13 @@
 #include <optional>
 
 #include "entities/PlayerFixture.h"
-#include "platform/Random.h"
+#include "platform/math/Random.h"
 
 namespace game {
 namespace {
 
 using engine::Vector3;
-using hbtest::kFrame;
+using hbtest::Frame;
 using hbtest::SetField;
 
 class PlayerAimTest : public hbtest::PlayerFixture {
@@ -20,7 +20,7 @@ protected:
     template <class P>
     std::optional<double> TimeWhen(P holds, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            world.Step(kFrame);
+            world.Step(Frame);
             if (holds()) return engine::Time::time();
         }
         return std::nullopt;
@@ -126,7 +126,7 @@ TEST_F(PlayerAimTest, AimPreShotAnimationAndDamageFollowInOrderWithTheirDelays) 
         ASSERT_EQ(preShots.size(), attack + 1u);
         ASSERT_EQ(hits.size(), attack + 1u);
         // Every attack on a live target waits the aim delay, the first and the later ones.
-        const double slack = kFrame + 1e-4;
+        const double slack = Frame + 1e-4;
         EXPECT_GE(preShots.back() - *started, 0.3 - 1e-4);
         EXPECT_LE(preShots.back() - *started, 0.3 + slack);
         EXPECT_GE(*animated - preShots.back(), 0.2 - 1e-4);

@@ -17,18 +17,18 @@
 #include "entities/PlayerBehaviour.h"
 #include "entities/TrainingDummy.h"
 #include "level/LevelManager.h"
-#include "platform/Camera.h"
-#include "platform/Content.h"
-#include "platform/EnumNames.h"
-#include "platform/Input.h"
-#include "platform/InputSource.h"
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/SceneData.h"
-#include "platform/Screen.h"
-#include "platform/ScriptedInput.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/camera/Camera.h"
+#include "platform/data/Content.h"
+#include "platform/data/EnumNames.h"
+#include "platform/data/SceneData.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSource.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/object/Layers.h"
+#include "platform/object/Screen.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
+#include "platform/time/Time.h"
 
 namespace game {
 namespace {
@@ -36,8 +36,8 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kFrame = 1.0f / 60.0f;
-const std::filesystem::path kGroupScene =
+constexpr float Frame = 1.0f / 60.0f;
+const std::filesystem::path GroupScene =
     std::filesystem::path(HB_TEST_DATA_DIR) / "player" / "group_of_targets.json";
 
 class PlayerScenarioTest : public ::testing::Test {
@@ -73,7 +73,7 @@ TEST_F(PlayerScenarioTest, PracticeSceneStartsItselfAndAScriptedDragWalksThePlay
     world.LoadSceneNow(*index);
     player = engine::FindObjectOfType<PlayerBehaviour>();
     ASSERT_NE(player, nullptr);
-    world.Step(kFrame);
+    world.Step(Frame);
     ASSERT_TRUE(LevelManager::Instance && LevelManager::Instance->LevelStarted());
     // Hold the centre of the screen, then drag towards its right edge for two seconds. The
     // centre lies on the input plane's own centre: the drag must still count from there.
@@ -85,7 +85,7 @@ TEST_F(PlayerScenarioTest, PracticeSceneStartsItselfAndAScriptedDragWalksThePlay
                                                {2.1f, false, {w * 0.9f, h / 2}}});
     engine::Input::SetSource(script);
     Vector3 start = player->transform().position();
-    for (int i = 0; i < 150; ++i) world.Step(kFrame);
+    for (int i = 0; i < 150; ++i) world.Step(Frame);
     Vector3 moved = player->transform().position() - start;
     EXPECT_GT(moved.x, 4.0f);
     EXPECT_LT(std::abs(moved.z), 0.5f);
@@ -132,8 +132,8 @@ TEST_F(PlayerScenarioTest, EachWeaponClearsAGroupOfStandingTargetsInTime) {
     for (UsableWeapon kind : {UsableWeapon::Rifle, UsableWeapon::Railgun, UsableWeapon::Bat,
                               UsableWeapon::Minigun, UsableWeapon::Rocket}) {
         SCOPED_TRACE(testing::Message() << "weapon " << engine::EnumName(kind));
-        Load(kGroupScene);
-        world.Step(kFrame);
+        Load(GroupScene);
+        world.Step(Frame);
         auto* cycler = player->gameObject().GetComponent<DebugWeaponCycler>();
         ASSERT_NE(cycler, nullptr);
         for (std::size_t i = 0; i < cycler->Weapons().size(); ++i) {
@@ -156,7 +156,7 @@ TEST_F(PlayerScenarioTest, EachWeaponClearsAGroupOfStandingTargetsInTime) {
         };
         while (!allDead() && engine::Time::time() - started < TimeLimit) {
             steering.Update(*player, targets, reach, screenAt);
-            world.Step(kFrame);
+            world.Step(Frame);
         }
         EXPECT_TRUE(allDead());
         EXPECT_FALSE(player->Stats()->IsDead());

@@ -8,8 +8,8 @@
 #include <glm/geometric.hpp>
 
 #include "CombatFixture.h"
-#include "platform/AnimationCurve.h"
-#include "platform/Random.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/math/Random.h"
 
 namespace combat_test {
 namespace {

@@ -6,11 +6,11 @@
 #include "combat/LasergunWeaponObject.h"
 #include "combat/RocketWeaponObject.h"
 #include "combat/WeaponObject.h"
-#include "platform/Content.h"
-#include "platform/GameObject.h"
-#include "platform/Instantiate.h"
-#include "platform/SceneData.h"
-#include "platform/World.h"
+#include "platform/data/Content.h"
+#include "platform/data/SceneData.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Instantiate.h"
+#include "platform/object/World.h"
 
 namespace game {
 namespace {

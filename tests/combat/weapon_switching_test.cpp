@@ -6,7 +6,7 @@
 #include "combat/WeaponBonusHandler.h"
 #include "combat/WeaponBonusWatch.h"
 #include "entities/PlayerFixture.h"
-#include "platform/Preferences.h"
+#include "platform/services/Preferences.h"
 #include "platform/ui/Image.h"
 
 namespace hbtest {
@@ -61,7 +61,7 @@ TEST_F(WeaponSwitchingTest, TheChangerEquipsTheSavedWeaponOnItsFirstFrame) {
         auto* changer = changerObject->AddComponent<game::PlayerWeaponChanger>();
         std::vector<engine::Ref<game::WeaponObject>> refs(hand.begin(), hand.end());
         SetField(*changer, "_weapons", refs);
-        local.Step(kFrame);
+        local.Step(Frame);
         if (c.equipped) {
             game::WeaponObject* expected = hand[*c.equipped];
             EXPECT_EQ(shooting->Weapon(), expected);
@@ -95,7 +95,7 @@ TEST_F(WeaponSwitchingTest, DeathsDropTheListedBonusesInOrderUntilNoneAreLeft) {
         SetField(*handler, "_enemies",
                  std::vector<engine::Ref<game::EntityStats>>(victims.begin(), victims.end()));
         SetField(*handler, "_chanceToDropBonus", c.chance);
-        local.Step(kFrame);
+        local.Step(Frame);
         for (auto* v : victims) v->TakeDamage(100);
         int dropped = 0;
         for (std::size_t i = 0; i < bonuses.size(); ++i) {

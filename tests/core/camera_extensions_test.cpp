@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/CameraProjection.h"
-#include "platform/Mathf.h"
+#include "platform/camera/CameraProjection.h"
+#include "platform/math/Mathf.h"
 
 using engine::CameraProjection;
 using engine::Vector3;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 #include "platform/physics/CharacterController.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/IPooledObject.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Scene.h"
-#include "platform/World.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/Scene.h"
+#include "platform/object/World.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ protected:
 };
 HB_REGISTER(PooledProbe)
 void PooledProbe::Reflect(engine::Reflector<PooledProbe>& r) {
-    r.Field("marker", &PooledProbe::marker);
+    r.Field(HB_FIELD(marker));
 }
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Mathf.h"
-#include "platform/World.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/World.h"
 
 namespace {
 

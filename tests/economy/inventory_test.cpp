@@ -9,7 +9,7 @@
 
 #include "TempDataDir.h"
 #include "economy/SaveSystem.h"
-#include "platform/Preferences.h"
+#include "platform/services/Preferences.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ using game::SaveSystem;
 using game::UsableWeapon;
 
 // Spelled out rather than built from ToString, so a renamed member shows up as a changed key.
-const std::map<ItemName, std::string> kItemKeys = {
+const std::map<ItemName, std::string> ItemKeys = {
     {ItemName::Bandages, "Bandages"}, {ItemName::Bottle, "Bottle"}, {ItemName::Gold, "Gold"},
     {ItemName::Lamp, "Lamp"},         {ItemName::Cup, "Cup"},       {ItemName::Silver, "Silver"}};
-const std::map<UsableWeapon, std::string> kWeaponKeys = {
+const std::map<UsableWeapon, std::string> WeaponKeys = {
     {UsableWeapon::Rifle, "Rifle"},       {UsableWeapon::Railgun, "Railgun"},
     {UsableWeapon::Bat, "Bat"},           {UsableWeapon::BonusGun, "BonusGun"},
     {UsableWeapon::Minigun, "Minigun"},   {UsableWeapon::Rocket, "Rocket"},
@@ -75,13 +75,13 @@ TEST_F(InventoryTest, InitializeLoadsCountsAndOwnershipFromTheStore) {
 
         Inventory::Initialize();
         ASSERT_TRUE(Inventory::Initialized());
-        for (const auto& [item, key] : kItemKeys) {
+        for (const auto& [item, key] : ItemKeys) {
             auto expected = c.counts.find(item);
             EXPECT_EQ(Inventory::GetItemCount(item),
                       expected == c.counts.end() ? 0 : expected->second)
                 << key;
         }
-        for (const auto& [weapon, key] : kWeaponKeys) {
+        for (const auto& [weapon, key] : WeaponKeys) {
             auto expected = c.owned.find(weapon);
             EXPECT_EQ(Inventory::GetWeaponStatus(weapon),
                       expected != c.owned.end() && expected->second)
@@ -149,12 +149,12 @@ TEST_F(InventoryTest, CountsChangeWithoutFloorAndStopAtTheIntegerLimits) {
 
 void ExpectAllInventoryKeys(const Preferences& store, const std::map<ItemName, int>& counts,
                             const std::map<UsableWeapon, int>& flags) {
-    for (const auto& [item, key] : kItemKeys) {
+    for (const auto& [item, key] : ItemKeys) {
         auto expected = counts.find(item);
         EXPECT_TRUE(store.HasKey(key)) << key;
         EXPECT_EQ(store.GetInt(key, -100), expected == counts.end() ? 0 : expected->second) << key;
     }
-    for (const auto& [weapon, key] : kWeaponKeys) {
+    for (const auto& [weapon, key] : WeaponKeys) {
         auto expected = flags.find(weapon);
         EXPECT_TRUE(store.HasKey(key)) << key;
         EXPECT_EQ(store.GetInt(key, -100), expected == flags.end() ? 0 : expected->second) << key;
@@ -218,8 +218,8 @@ TEST_F(InventoryTest, OperationsBeforeInitializeRaiseTheInitializeErrorAndWriteN
         }
         EXPECT_FALSE(Inventory::Initialized());
     }
-    for (const auto& [item, key] : kItemKeys) EXPECT_FALSE(Store().HasKey(key)) << key;
-    for (const auto& [weapon, key] : kWeaponKeys) EXPECT_FALSE(Store().HasKey(key)) << key;
+    for (const auto& [item, key] : ItemKeys) EXPECT_FALSE(Store().HasKey(key)) << key;
+    for (const auto& [weapon, key] : WeaponKeys) EXPECT_FALSE(Store().HasKey(key)) << key;
 }
 
 TEST_F(InventoryTest, SaveAllWithoutInventoryCommitsTheLevelKeysThenRaises) {
@@ -228,8 +228,8 @@ TEST_F(InventoryTest, SaveAllWithoutInventoryCommitsTheLevelKeysThenRaises) {
     Preferences::ResetCurrent();
     EXPECT_EQ(Store().GetInt("ID00000001"), 3);
     EXPECT_EQ(Store().GetInt("ID00000004"), 1);
-    for (const auto& [item, key] : kItemKeys) EXPECT_FALSE(Store().HasKey(key)) << key;
-    for (const auto& [weapon, key] : kWeaponKeys) EXPECT_FALSE(Store().HasKey(key)) << key;
+    for (const auto& [item, key] : ItemKeys) EXPECT_FALSE(Store().HasKey(key)) << key;
+    for (const auto& [weapon, key] : WeaponKeys) EXPECT_FALSE(Store().HasKey(key)) << key;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "TempDataDir.h"
 #include "economy/Inventory.h"
 #include "economy/SaveSystem.h"
-#include "platform/Trace.h"
+#include "platform/services/Trace.h"
 
 namespace game {
 namespace {

@@ -5,10 +5,10 @@
 #include "enemies/EnemyFixture.h"
 #include "enemies/TestEnemyBehaviour.h"
 #include "enemies/TriggerableCannibalBehaviour.h"
-#include "platform/Content.h"
-#include "platform/Instantiate.h"
-#include "platform/SceneData.h"
+#include "platform/data/Content.h"
+#include "platform/data/SceneData.h"
 #include "platform/navigation/SceneNavMesh.h"
+#include "platform/object/Instantiate.h"
 #include "platform/physics/PhysicsPuppet.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -60,7 +60,7 @@ TEST_F(CannibalSceneTest, ACannibalWalksRoundAWallToThePlayerStrikesAndDiesAsARa
     EXPECT_EQ(puppet->state(), engine::PuppetState::Dead);
     Vector3 away = cannibal->transform().position() - player->transform().position();
     away.y = 0;
-    Vector3 v = puppet->part("Torso")->velocity();
+    Vector3 v = puppet->FindPart("Torso")->velocity();
     EXPECT_GT(glm::dot(Vector3(v.x, 0, v.z), glm::normalize(away)), 1.5f);
     Seconds(3);
     EXPECT_LT(cannibal->transform().position().y, -0.5f) << "buried";

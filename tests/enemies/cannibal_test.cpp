@@ -8,15 +8,15 @@
 #include "enemies/TestEnemyBehaviour.h"
 #include "enemies/TransformedEnemyBehaviour.h"
 #include "enemies/TriggerableCannibalBehaviour.h"
-#include "platform/Animator.h"
-#include "platform/Random.h"
+#include "platform/animation/Animator.h"
+#include "platform/math/Random.h"
 
 namespace game {
 namespace {
 
 using enemies_test::EnemyFixture;
 using engine::Vector3;
-using hbtest::kFrame;
+using hbtest::Frame;
 using hbtest::SetField;
 
 class CannibalTest : public EnemyFixture {
@@ -32,7 +32,7 @@ protected:
     void Run(EntityBehaviour* e, float seconds) {
         for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) {
             Frames(1);
-            now += kFrame;
+            now += Frame;
             if (Fired(e, EnemyBehaviour::ShootTriggerParam())) strikes.push_back(now);
         }
     }
@@ -61,10 +61,10 @@ TEST_F(CannibalTest, StrikesLandAfterTheirDelayOncePerTaskAndRate) {
     ASSERT_GE(strikes.size(), 2u);
     ASSERT_EQ(playerHits.size(), strikes.size() - (strikes.back() > now - 0.35f ? 1 : 0));
     for (std::size_t i = 0; i < playerHits.size(); ++i)
-        EXPECT_NEAR(playerHits[i] - strikes[i], TestEnemyBehaviour::DamageDeley, 1.5f * kFrame);
-    EXPECT_NEAR(strikes[0], 1, 3 * kFrame) << "the attack timer runs from 0";
+        EXPECT_NEAR(playerHits[i] - strikes[i], TestEnemyBehaviour::DamageDeley, 1.5f * Frame);
+    EXPECT_NEAR(strikes[0], 1, 3 * Frame) << "the attack timer runs from 0";
     // The timer stands while the task is pending, then runs the full rate again.
-    EXPECT_NEAR(strikes[1] - strikes[0], TestEnemyBehaviour::AttackTaskTime + 1, 3 * kFrame);
+    EXPECT_NEAR(strikes[1] - strikes[0], TestEnemyBehaviour::AttackTaskTime + 1, 3 * Frame);
     EXPECT_FLOAT_EQ(stats->MaxHealth() - stats->CurrentHealth(), playerHits.size());
 }
 
@@ -85,8 +85,8 @@ TEST_F(CannibalTest, HitReactionsComeAtMostOncePerSecondAndPostponeTheStrike) {
     EXPECT_EQ(Fired(e, EnemyBehaviour::OnHittedTriggerParam()), 0) << "within a second";
     Run(e, 1.5f);
     ASSERT_EQ(strikes.size(), 2u);
-    EXPECT_GE(strikes[1], hit + 1 - kFrame) << "a full rate after the reaction";
-    EXPECT_LE(strikes[1], hit + 1 + 3 * kFrame) << "the second hit did not reset it";
+    EXPECT_GE(strikes[1], hit + 1 - Frame) << "a full rate after the reaction";
+    EXPECT_LE(strikes[1], hit + 1 + 3 * Frame) << "the second hit did not reset it";
 }
 
 TEST_F(CannibalTest, NoDamageWhenTheTargetOrTheStrikerIsGoneBeforeItLands) {
@@ -97,7 +97,7 @@ TEST_F(CannibalTest, NoDamageWhenTheTargetOrTheStrikerIsGoneBeforeItLands) {
         auto* e = Enemy<TestEnemyBehaviour>({20, 0, 0.95f});
         e->SetTarget(ally);
         strikes.clear();
-        while (strikes.empty()) Run(e, kFrame);
+        while (strikes.empty()) Run(e, Frame);
         if (strikerDies)
             e->Stats()->InstaDeath();
         else
@@ -163,7 +163,7 @@ TEST_F(DormantCannibalTest, AnImmortalSleeperTakesNothingUntilItHasWokenUp) {
     EXPECT_EQ(e->Target(), behaviour) << "it turned on its attacker";
 
     Start();
-    Run(e, kFrame);  // a target is all it needs to wake
+    Run(e, Frame);  // a target is all it needs to wake
     ASSERT_EQ(started, 1);
     EXPECT_EQ(Fired(e, TriggerableCannibalBehaviour::Trigger1Param()), 1);
     Vector3 at = e->transform().position();

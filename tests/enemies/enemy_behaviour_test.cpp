@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/EnemyFixture.h"
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 
 namespace game {
 namespace {

@@ -10,10 +10,10 @@
 #include "entities/ControllerPhysics.h"
 #include "entities/EntityPathfinder.h"
 #include "entities/EntityStats.h"
-#include "platform/GameObject.h"
-#include "platform/Layers.h"
-#include "platform/World.h"
 #include "platform/navigation/SceneNavMesh.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
+#include "platform/object/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 
@@ -22,7 +22,7 @@ namespace entities_test {
 using namespace engine;
 using namespace game;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float Frame = 1.0f / 60.0f;
 
 // Runs only the base steps, so a test drives its moves by hand.
 class Walker : public EntityPathfinder {
@@ -78,7 +78,7 @@ protected:
 
     void Bake() { ASSERT_NE(BakeSceneNavMesh(world.scene()), nullptr) << "nothing to walk on"; }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
+        for (int i = 0; i < n; ++i) world.Step(Frame);
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
 

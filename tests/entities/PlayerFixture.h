@@ -21,24 +21,24 @@
 #include "entities/PlayerInput.h"
 #include "entities/TrainingDummy.h"
 #include "level/LevelManager.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/InputSource.h"
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSource.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
+#include "platform/object/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/services/Log.h"
+#include "platform/time/Time.h"
 
 namespace hbtest {
 
 using engine::Vector3;
 using game::WeaponDataAccess;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float Frame = 1.0f / 60.0f;
 
 // Numbers that keep the tests' arithmetic plain: no delays, no fire period, long reach.
 inline WeaponDataAccess::Values PlainRifle() {
@@ -156,7 +156,7 @@ protected:
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
+        for (int i = 0; i < n; ++i) world.Step(Frame);
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "EntityFixture.h"
-#include "platform/Camera.h"
-#include "platform/Renderer.h"
+#include "platform/camera/Camera.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/physics/Physics.h"
 
 namespace entities_test {
@@ -87,7 +87,7 @@ TEST_F(ControllerPhysicsTest, WalkingOffALedgeFallsAcceleratingAtGravityTimesStr
             w->MoveInDirection({1, 0, 0}, 3);
             Frames(1);
         }
-        EXPECT_NEAR(p->FallVelocity().y - before, G() * strength * 10 * kFrame, 1e-3f);
+        EXPECT_NEAR(p->FallVelocity().y - before, G() * strength * 10 * Frame, 1e-3f);
         EXPECT_LT(w->transform().position().y, height + G() * strength * 0.5f * 0.03f);
         Destroy(&w->gameObject());
         world.SetScene(std::make_unique<Scene>("next"));
@@ -145,7 +145,7 @@ TEST_F(ControllerPhysicsTest, AnUnseenBodyUpdatesEveryHalfSecondWithTheWholeStep
         Frames(1);
         EXPECT_FALSE(p->CullingEnabled);
         if (!c.onGround) {
-            EXPECT_NEAR(p->FallVelocity().y - vBefore, G() * kFrame, 1e-3f);
+            EXPECT_NEAR(p->FallVelocity().y - vBefore, G() * Frame, 1e-3f);
         }
         world.SetScene(std::make_unique<Scene>("next"));
     }

@@ -5,8 +5,8 @@
 #include "TestFields.h"
 #include "entities/EntityBehaviour.h"
 #include "entities/EntityStats.h"
-#include "platform/Trace.h"
-#include "platform/World.h"
+#include "platform/object/World.h"
+#include "platform/services/Trace.h"
 
 namespace game {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EntityFixture.h"
-#include "platform/Mathf.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 
 namespace entities_test {
@@ -14,13 +14,13 @@ namespace {
 
 using EntityBehaviourTest = EntityFixture;
 
-const EntityOptions kPlayerSide{.type = EntityType::Player};
+const EntityOptions PlayerSide{.type = EntityType::Player};
 
 TEST_F(EntityBehaviourTest, TargetsOnlyOtherEntitiesOfTheOtherSideAndRaisesAppearOncePerTarget) {
     Walker* enemy = Entity({0, 0, 0});
     Walker* otherEnemy = Entity({3, 0, 0});
-    Walker* player = Entity({-3, 0, 0}, kPlayerSide);
-    Walker* ally = Entity({-3, 0, 3}, kPlayerSide);
+    Walker* player = Entity({-3, 0, 0}, PlayerSide);
+    Walker* ally = Entity({-3, 0, 3}, PlayerSide);
     GameObject* prop = CreateGameObject("prop");  // no entity on it
     int appeared = 0;
     enemy->OnTargetAppear.Subscribe([&] { ++appeared; });
@@ -66,7 +66,7 @@ TEST_F(EntityBehaviourTest, AnInvalidTargetIsDroppedAtTheNextStepAndDisappearRep
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Walker* hunter = Entity({0, 0, 0});
-        Walker* prey = Entity({4, 0, 0}, kPlayerSide);
+        Walker* prey = Entity({4, 0, 0}, PlayerSide);
         int disappeared = 0;
         hunter->OnTargetDisappear.Subscribe([&] { ++disappeared; });
         hunter->SetTarget(prey);
@@ -80,7 +80,7 @@ TEST_F(EntityBehaviourTest, AnInvalidTargetIsDroppedAtTheNextStepAndDisappearRep
         EXPECT_EQ(disappeared, 1);
         Frames(3);
         EXPECT_EQ(disappeared, 4) << "raised on every frame without a valid target";
-        hunter->SetTarget(Entity({-4, 0, 0}, kPlayerSide));
+        hunter->SetTarget(Entity({-4, 0, 0}, PlayerSide));
         Frames(2);
         EXPECT_EQ(disappeared, 4) << "a new target stops the repeats";
         Destroy(&hunter->gameObject());
@@ -128,7 +128,7 @@ TEST_F(EntityBehaviourTest, APathfinderDropsItsPathAndNeighboursOnDeath) {
     Bake();
     Walker* e = Entity({0, 0, 0}, {.configure = [](Walker& w) { w.EnableAvoiding = true; }});
     Walker* neighbour = Entity({1.5f, 0, 0});
-    Walker* prey = Entity({5, 0, 5}, kPlayerSide);
+    Walker* prey = Entity({5, 0, 5}, PlayerSide);
     e->SetTarget(prey);
     e->SetPathfindingTarget(&prey->transform());
     Frames(2);
@@ -144,7 +144,7 @@ TEST_F(EntityBehaviourTest, APathfinderDropsItsPathAndNeighboursOnDeath) {
 TEST_F(EntityBehaviourTest, NeighbourQueriesSkipTheCallerAndCollidersOnChildObjects) {
     Walker* self = Entity({0, 0, 0});
     Walker* near = Entity({1.5f, 0, 0});
-    Walker* player = Entity({-1.5f, 0, 0}, kPlayerSide);
+    Walker* player = Entity({-1.5f, 0, 0}, PlayerSide);
     // An entity whose only collider sits on a child object: the query does not see it.
     Walker* parented = Entity({0, 0, 1.5f});
     parented->Controller()->SetEnabled(false);
@@ -171,9 +171,9 @@ TEST_F(EntityBehaviourTest, NeighbourQueriesSkipTheCallerAndCollidersOnChildObje
 
 TEST_F(EntityBehaviourTest, NearestEnemyIsMeasuredOnTheGroundPlane) {
     Walker* self = Entity({0, 0, 0});
-    Walker* high = Entity({1, 10, 0}, kPlayerSide, "high");
-    Walker* level = Entity({0, 0, 2}, kPlayerSide, "level");
-    Walker* tie = Entity({0, 0, -1}, kPlayerSide, "tie");  // as near as `high`
+    Walker* high = Entity({1, 10, 0}, PlayerSide, "high");
+    Walker* level = Entity({0, 0, 2}, PlayerSide, "level");
+    Walker* tie = Entity({0, 0, -1}, PlayerSide, "tie");  // as near as `high`
     EXPECT_EQ(self->GetNearestEnemy(std::vector<Walker*>{level, high}), high);
     EXPECT_EQ(self->GetNearestEnemy(std::vector<Walker*>{high, tie}), high)
         << "ties keep the earlier";
@@ -226,7 +226,7 @@ TEST_F(EntityBehaviourTest, ACriticalHitTakes999AndTheLastHitIsKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.critical ? "critical" : "plain");
         Walker* e = Entity({0, 0, 0}, {.maxHealth = 1000});
-        Walker* attacker = Entity({2, 0, 0}, kPlayerSide);
+        Walker* attacker = Entity({2, 0, 0}, PlayerSide);
         e->TakeDamage(AttackInfo(c.damage, attacker, c.critical));
         EXPECT_FLOAT_EQ(e->CurrentHealth(), c.left);
         EXPECT_EQ(e->LastAttackInfo().Attacker(), attacker);

@@ -77,7 +77,7 @@ TEST_F(EntityPathfinderTest, AStraightPathHasNoTurningPointsAndLeadsToTheTarget)
     EXPECT_TRUE(w->PathExist());
     w->PathfindingMove(3);
     EXPECT_EQ(w->MoveDirection(), Vector3(1, 0, 0));
-    EXPECT_NEAR(w->transform().position().x, 3 * kFrame, 1e-3f);
+    EXPECT_NEAR(w->transform().position().x, 3 * Frame, 1e-3f);
 }
 
 TEST_F(EntityPathfinderTest, APartialPathToAnIslandMovesOnlyWhenForced) {
@@ -195,7 +195,7 @@ TEST_F(EntityPathfinderTest, AvoidanceNeedsAValidTargetAndSparesANeighbourExactl
         }
         EXPECT_EQ(neighbour->transform().position().x, c.gap) << "the neighbour does not avoid";
         if (c.pushed)
-            EXPECT_LT(w->transform().position().x, -1.5f * kFrame) << "pushed straight away";
+            EXPECT_LT(w->transform().position().x, -1.5f * Frame) << "pushed straight away";
         else
             EXPECT_EQ(w->transform().position(), Vector3(0, 0, 0));
         world.SetScene(std::make_unique<Scene>("next"));

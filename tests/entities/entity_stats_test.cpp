@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TestFields.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 
 namespace game {
 namespace {

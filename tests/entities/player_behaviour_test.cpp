@@ -12,7 +12,7 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
-using hbtest::kFrame;
+using hbtest::Frame;
 using hbtest::SetField;
 
 class PlayerTest : public hbtest::PlayerFixture {
@@ -260,7 +260,7 @@ TEST_F(PlayerTest, AimAnglesAreClampedWhileAimingAndRawWhileResetting) {
     behaviour->SetTarget(above);
     int vertical = engine::Animator::StringToHash("AimVertical");
     for (int i = 0; i < 120; ++i) {
-        world.Step(kFrame);
+        world.Step(Frame);
         behaviour->UpdateAimDirection(weapon->ShootPoint().position());
         ASSERT_LE(std::abs(animator->GetFloat(vertical)), 75.0f);
     }

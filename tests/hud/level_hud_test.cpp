@@ -12,7 +12,7 @@
 namespace enemies_test {
 namespace {
 
-using hbtest::kFrame;
+using hbtest::Frame;
 
 class LevelHudTest : public EnemyFixture {
 protected:
@@ -60,7 +60,7 @@ TEST_F(LevelHudTest, PanelsFollowTheStartAndTheEndOfTheLevel) {
         level = engine::CreateGameObject("LevelManager")->AddComponent<game::LevelManager>();
         MakePlayer();
         Panels p = Controller();
-        local.Step(kFrame);
+        local.Step(Frame);
         EXPECT_EQ(Shown(p), (std::vector<bool>{true, false, false, false}));
         EXPECT_EQ(p.kills->text, "Kills : 100%");  // a level without enemies
         level->OnLevelStarted.Raise();
@@ -69,7 +69,7 @@ TEST_F(LevelHudTest, PanelsFollowTheStartAndTheEndOfTheLevel) {
             level->FinishLevel();
         else
             stats->TakeDamage(1000);
-        for (int i = 0; i < 70; ++i) local.Step(kFrame);
+        for (int i = 0; i < 70; ++i) local.Step(Frame);
         EXPECT_EQ(Shown(p), c.shownAtEnd);
     }
 }
@@ -116,7 +116,7 @@ TEST_F(LevelHudTest, OneStarIsLostPerDeadAllyAndTheStarsAppearOneAfterAnother) {
             s->SetActive(false);
         }
         SetField(*victory, "_stars", stars);
-        local.Step(kFrame);
+        local.Step(Frame);
         for (int i = 0; i < dead; ++i) allies[i]->Stats()->TakeDamage(1000);
         auto shown = [&] {
             int n = 0;
@@ -125,9 +125,9 @@ TEST_F(LevelHudTest, OneStarIsLostPerDeadAllyAndTheStarsAppearOneAfterAnother) {
         };
         level->OnLevelFinished.Raise(true);
         EXPECT_EQ(shown(), 1);
-        for (int i = 0; i < 21; ++i) local.Step(kFrame);  // 0.35 s
+        for (int i = 0; i < 21; ++i) local.Step(Frame);  // 0.35 s
         EXPECT_EQ(shown(), std::min(2, 3 - dead));
-        for (int i = 0; i < 60; ++i) local.Step(kFrame);
+        for (int i = 0; i < 60; ++i) local.Step(Frame);
         EXPECT_EQ(shown(), 3 - dead);
     }
 }

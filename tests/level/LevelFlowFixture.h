@@ -18,18 +18,18 @@
 #include "level/AutoStartLevel.h"
 #include "level/LevelInfoManager.h"
 #include "level/LevelManager.h"
-#include "platform/Analytics.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/SocialSdk.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/input/Input.h"
+#include "platform/object/World.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Log.h"
+#include "platform/services/SocialSdk.h"
+#include "platform/time/Time.h"
 #include "services/AnalyticsEventsHandler.h"
 
 namespace hbtest {
 
-constexpr float kLevelFrame = 1.0f / 60.0f;
+constexpr float LevelFrame = 1.0f / 60.0f;
 
 class LevelFlowFixture : public ::testing::Test {
 protected:
@@ -95,7 +95,7 @@ protected:
     void Go() { world.SetScene(std::move(_building)); }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kLevelFrame);
+        for (int i = 0; i < n; ++i) world.Step(LevelFrame);
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
     const std::string& SceneName() { return world.scene().name(); }

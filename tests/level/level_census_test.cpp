@@ -5,7 +5,7 @@
 
 #include "enemies/EnemyBehaviour.h"
 #include "enemies/EnemyFixture.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 
 namespace enemies_test {
 namespace {

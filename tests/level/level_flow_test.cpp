@@ -6,8 +6,8 @@
 #include "LevelFlowFixture.h"
 #include "economy/Inventory.h"
 #include "level/FinishTrigger.h"
-#include "platform/Preferences.h"
-#include "platform/Trace.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/Trace.h"
 
 namespace game {
 namespace {

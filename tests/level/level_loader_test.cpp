@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level/LevelManager.h"
-#include "platform/World.h"
+#include "platform/object/World.h"
 
 namespace game {
 namespace {

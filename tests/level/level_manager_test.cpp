@@ -5,10 +5,10 @@
 #include "TempDataDir.h"
 #include "economy/Inventory.h"
 #include "economy/SaveSystem.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/World.h"
+#include "platform/object/Application.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
+#include "platform/services/Preferences.h"
 
 namespace game {
 namespace {

@@ -7,9 +7,9 @@
 #include "level/FinishTrigger.h"
 #include "level/SphereTrigger.h"
 #include "level/UILevelStarter.h"
-#include "platform/Animator.h"
-#include "platform/InputSource.h"
-#include "platform/Screen.h"
+#include "platform/animation/Animator.h"
+#include "platform/input/InputSource.h"
+#include "platform/object/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
@@ -57,9 +57,9 @@ protected:
         return starter;
     }
 
-    static constexpr Vector2 kOnTarget{900, 540};
-    static constexpr Vector2 kOnBoth{1045, 540};
-    static constexpr Vector2 kOutside{300, 300};
+    static constexpr Vector2 OnTarget{900, 540};
+    static constexpr Vector2 OnBoth{1045, 540};
+    static constexpr Vector2 Outside{300, 300};
 
     struct Step {
         std::optional<Vector2> at;  // none: released
@@ -93,13 +93,13 @@ TEST_F(LevelStartTest, OnlyAHoldThatBeganOnTheTargetAloneStartsTheLevel) {
         std::optional<float> startsAt;  // seconds after the first step
     };
     const Case cases[] = {
-        {"a short tap", {{kOnTarget, 0.3f}, {std::nullopt, 0.2f}, {kOnTarget, 0.3f}}, std::nullopt},
-        {"a hold on two elements", {{kOnBoth, 1.0f}}, std::nullopt},
-        {"a press that slid onto the target", {{kOutside, 0.2f}, {kOnTarget, 1.0f}}, std::nullopt},
-        {"a hold", {{kOnTarget, 1.0f}}, 0.5f},
-        {"a hold that slid away", {{kOnTarget, 0.05f}, {kOutside, 1.0f}}, 0.5f},
+        {"a short tap", {{OnTarget, 0.3f}, {std::nullopt, 0.2f}, {OnTarget, 0.3f}}, std::nullopt},
+        {"a hold on two elements", {{OnBoth, 1.0f}}, std::nullopt},
+        {"a press that slid onto the target", {{Outside, 0.2f}, {OnTarget, 1.0f}}, std::nullopt},
+        {"a hold", {{OnTarget, 1.0f}}, 0.5f},
+        {"a hold that slid away", {{OnTarget, 0.05f}, {Outside, 1.0f}}, 0.5f},
         {"a new press after lifting",
-         {{kOutside, 0.2f}, {std::nullopt, 0.1f}, {kOnTarget, 1.0f}},
+         {{Outside, 0.2f}, {std::nullopt, 0.1f}, {OnTarget, 1.0f}},
          0.8f},
     };
     for (const Case& c : cases) {
@@ -114,13 +114,13 @@ TEST_F(LevelStartTest, OnlyAHoldThatBeganOnTheTargetAloneStartsTheLevel) {
 
 TEST_F(LevelStartTest, ATapResetsTheHoldAndASecondGestureSendsNoSecondStart) {
     UILevelStarter* starter = StartableLevel();
-    Play({{kOnTarget, 0.3f}});
+    Play({{OnTarget, 0.3f}});
     EXPECT_GT(starter->HoldTimer().Time(), 0.2f);
     Play({{std::nullopt, 1.0f / 60}});
     EXPECT_EQ(starter->HoldTimer().Time(), 0.0f);
     int starts = 0;
     manager->OnLevelStarted.Subscribe([&] { ++starts; });
-    Play({{kOnTarget, 1.0f}, {std::nullopt, 0.2f}, {kOnTarget, 1.0f}});
+    Play({{OnTarget, 1.0f}, {std::nullopt, 0.2f}, {OnTarget, 1.0f}});
     EXPECT_EQ(starts, 1);
     int reported = 0;
     for (auto& e : AnalyticsEvents()) reported += e.event == "Level_Started";

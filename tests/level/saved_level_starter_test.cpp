@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "LevelFlowFixture.h"
-#include "platform/Preferences.h"
+#include "platform/services/Preferences.h"
 
 namespace game {
 namespace {

@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "TempDataDir.h"
-#include "platform/Analytics.h"
-#include "platform/DataPaths.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SocialSdk.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/data/DataPaths.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Log.h"
+#include "platform/services/SocialSdk.h"
+#include "platform/time/Time.h"
 
 namespace game {
 namespace {

@@ -13,21 +13,21 @@
 #include <limits>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/World.h"
+#include "platform/object/Scene.h"
+#include "platform/object/World.h"
+#include "platform/services/Log.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kMaxPathPolys = 256;
-constexpr int kMaxCorners = 256;
-constexpr int kQueryNodes = 2048;
-constexpr unsigned short kWalkableFlag = 1;
+constexpr int MaxPathPolys = 256;
+constexpr int MaxCorners = 256;
+constexpr int QueryNodes = 2048;
+constexpr unsigned short WalkableFlag = 1;
 // Path ends are looked for this far around the requested points: wide in y, because a point
 // handed in at an actor's centre stands about a metre above the surface.
-constexpr float kPathSearchExtents[3] = {2.0f, 4.0f, 2.0f};
+constexpr float PathSearchExtents[3] = {2.0f, 4.0f, 2.0f};
 
 // Recast reports its own failures through the context; they belong in the engine's log.
 class RecastLog : public rcContext {
@@ -222,8 +222,8 @@ struct NavMesh::Impl {
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     dtQueryFilter filter;
     // Scratch for the queries, kept so that a path query allocates nothing of its own.
-    mutable std::array<dtPolyRef, kMaxPathPolys> polys;
-    mutable std::array<float, kMaxCorners * 3> corners;
+    mutable std::array<dtPolyRef, MaxPathPolys> polys;
+    mutable std::array<float, MaxCorners * 3> corners;
 };
 
 NavMesh::NavMesh() = default;
@@ -282,8 +282,8 @@ bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources,
     rcCalcBounds(geometry.verts.data(), vertCount, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     // One tile holds the level; past this a cell size is plainly wrong for the level's scale.
-    constexpr long long kMaxCells = 4096LL * 4096LL;
-    if (static_cast<long long>(cfg.width) * cfg.height > kMaxCells) {
+    constexpr long long MaxCells = 4096LL * 4096LL;
+    if (static_cast<long long>(cfg.width) * cfg.height > MaxCells) {
         Log::Errorf(
             "Navigation mesh bake: {} x {} cells is too large for one tile; raise cellSize "
             "({}) or bake a smaller area.",
@@ -358,7 +358,7 @@ bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources,
         return false;
     }
     for (int i = 0; i < pmesh->npolys; ++i)
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? WalkableFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
@@ -399,11 +399,11 @@ bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources,
         return false;
     }
     impl->query.reset(dtAllocNavMeshQuery());
-    if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), kQueryNodes))) {
+    if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), QueryNodes))) {
         Log::Error("Navigation mesh bake: the query could not be set up.");
         return false;
     }
-    impl->filter.setIncludeFlags(kWalkableFlag);
+    impl->filter.setIncludeFlags(WalkableFlag);
     impl->filter.setExcludeFlags(0);
 
     _impl = std::move(impl);
@@ -424,17 +424,16 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
     if (dtStatusFailed(
-            q.findNearestPoly(&from.x, kPathSearchExtents, &_impl->filter, &startRef, start)) ||
+            q.findNearestPoly(&from.x, PathSearchExtents, &_impl->filter, &startRef, start)) ||
         startRef == 0)
         return false;
-    if (dtStatusFailed(
-            q.findNearestPoly(&to.x, kPathSearchExtents, &_impl->filter, &endRef, end)) ||
+    if (dtStatusFailed(q.findNearestPoly(&to.x, PathSearchExtents, &_impl->filter, &endRef, end)) ||
         endRef == 0)
         return false;
 
     int polyCount = 0;
     dtStatus status = q.findPath(startRef, endRef, start, end, &_impl->filter, _impl->polys.data(),
-                                 &polyCount, kMaxPathPolys);
+                                 &polyCount, MaxPathPolys);
     if (dtStatusFailed(status) || polyCount == 0) return false;
     const dtPolyRef last = _impl->polys[polyCount - 1];
     bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || last != endRef;
@@ -447,7 +446,7 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
 
     int cornerCount = 0;
     status = q.findStraightPath(start, end, _impl->polys.data(), polyCount, _impl->corners.data(),
-                                nullptr, nullptr, &cornerCount, kMaxCorners);
+                                nullptr, nullptr, &cornerCount, MaxCorners);
     if (dtStatusFailed(status) || cornerCount == 0) return false;
     // A corridor longer than the buffers ends early: what there is leads the right way.
     if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) partial = true;

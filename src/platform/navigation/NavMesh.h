@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Vector.h"
+#include "platform/math/Vector.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/navigation/NavMeshBuildSource.h"
 #include "platform/navigation/NavMeshPath.h"

@@ -2,7 +2,7 @@
 // One piece of static geometry fed to the navigation mesh bake.
 #include <vector>
 
-#include "platform/Vector.h"
+#include "platform/math/Vector.h"
 
 namespace engine {
 

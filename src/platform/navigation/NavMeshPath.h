@@ -1,9 +1,9 @@
 #pragma once
 // Results of navigation mesh queries.
-#include <limits>
 #include <vector>
 
-#include "platform/Vector.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Vector.h"
 
 namespace engine {
 
@@ -25,8 +25,8 @@ struct NavMeshPath {
 };
 
 struct NavMeshHit {
-    Vector3 position{0, 0, 0};                                // the nearest point on the mesh
-    float distance = std::numeric_limits<float>::infinity();  // from the query point
+    Vector3 position{0, 0, 0};         // the nearest point on the mesh
+    float distance = Mathf::Infinity;  // from the query point
     bool hit = false;
 };
 

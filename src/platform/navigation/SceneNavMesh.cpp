@@ -2,14 +2,14 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
+#include "platform/object/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/services/Log.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "platform/physics/BoxCollider.h"
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 
 namespace engine {
 
 HB_REGISTER(BoxCollider)
 
 void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
-    r.Field("size", &BoxCollider::size);
+    r.Field(HB_FIELD(size));
 }
 
 }  // namespace engine

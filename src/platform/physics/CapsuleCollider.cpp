@@ -1,13 +1,13 @@
 #include "platform/physics/CapsuleCollider.h"
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 
 namespace engine {
 
 HB_REGISTER(CapsuleCollider)
 
 void CapsuleCollider::Reflect(Reflector<CapsuleCollider>& r) {
-    r.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
+    r.Field(HB_FIELD(radius)).Field(HB_FIELD(height));
 }
 
 }  // namespace engine

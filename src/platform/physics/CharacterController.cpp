@@ -4,24 +4,24 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Layers.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
 #include "platform/physics/PhysicsMessages.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 
 HB_REGISTER(CharacterController)
 
 void CharacterController::Reflect(Reflector<CharacterController>& r) {
-    r.Field("radius", &CharacterController::radius)
-        .Field("height", &CharacterController::height)
-        .Field("skinWidth", &CharacterController::skinWidth)
-        .Field("slopeLimit", &CharacterController::slopeLimit)
-        .Field("stepOffset", &CharacterController::stepOffset);
+    r.Field(HB_FIELD(radius))
+        .Field(HB_FIELD(height))
+        .Field(HB_FIELD(skinWidth))
+        .Field(HB_FIELD(slopeLimit))
+        .Field(HB_FIELD(stepOffset));
 }
 
 CharacterController::CharacterController() {
@@ -30,10 +30,10 @@ CharacterController::CharacterController() {
 
 namespace {
 
-constexpr int kSlideIterations = 4;
-constexpr float kMinMove = 1e-5f;
+constexpr int SlideIterations = 4;
+constexpr float MinMove = 1e-5f;
 // Normals steeper than this (in y) count as touching below or above rather than at the side.
-constexpr float kVerticalContact = 0.05f;
+constexpr float VerticalContact = 0.05f;
 
 enum class PassKind { Up, Side, Down };
 
@@ -69,15 +69,15 @@ public:
         // Up: the step offset, plus the upward part of the move.
         const float up = stepUp + std::max(vertical, 0.0f);
         float raised = 0;
-        if (up > kMinMove) {
+        if (up > MinMove) {
             p = Slide(p, Vector3(0, up, 0), PassKind::Up, a);
             raised = p.y - start.y;
         }
-        if (glm::length(horizontal) > kMinMove) p = Slide(p, horizontal, PassKind::Side, a);
+        if (glm::length(horizontal) > MinMove) p = Slide(p, horizontal, PassKind::Side, a);
         // Down: undo the step, and the downward part of the move.
         const float stepRaised = std::clamp(raised - std::max(vertical, 0.0f), 0.0f, stepUp);
         const float down = stepRaised + std::max(-vertical, 0.0f);
-        if (down > kMinMove) p = Slide(p, Vector3(0, -down, 0), PassKind::Down, a);
+        if (down > MinMove) p = Slide(p, Vector3(0, -down, 0), PassKind::Down, a);
         a.position = p;
         return a;
     }
@@ -88,9 +88,9 @@ private:
         const Vector3 intended = delta;
         Vector3 previousNormal(0);
         bool havePrevious = false;
-        for (int i = 0; i < kSlideIterations; ++i) {
+        for (int i = 0; i < SlideIterations; ++i) {
             const float len = glm::length(remaining);
-            if (len < kMinMove) break;
+            if (len < MinMove) break;
             const Vector3 dir = remaining / len;
             SweepHit hit;
             if (!_world.SweepController(_cc, p, p + dir * (len + _cc.skinWidth), hit)) {
@@ -104,9 +104,9 @@ private:
 
             const Vector3 n = hit.normal;
             a.touches.push_back({hit.collider, hit.point, n});
-            if (n.y > kVerticalContact)
+            if (n.y > VerticalContact)
                 a.flags = a.flags | CollisionFlags::Below;
-            else if (n.y < -kVerticalContact)
+            else if (n.y < -VerticalContact)
                 a.flags = a.flags | CollisionFlags::Above;
             else
                 a.flags = a.flags | CollisionFlags::Sides;
@@ -119,7 +119,7 @@ private:
                     a.steepLanding = false;
                     break;
                 }
-                a.steepLanding = n.y > kVerticalContact;
+                a.steepLanding = n.y > VerticalContact;
             }
 
             // Slide along the surface. Steep surfaces met sideways act as walls, so that they
@@ -191,7 +191,7 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
     }
 
     Mover mover(*this, world);
-    const bool sideways = delta.x * delta.x + delta.z * delta.z > kMinMove * kMinMove;
+    const bool sideways = delta.x * delta.x + delta.z * delta.z > MinMove * MinMove;
     const float stepUp = sideways ? std::max(stepOffset, 0.0f) : 0.0f;
     Attempt a = mover.Run(from, delta, stepUp);
     // Stepping up must not become a way up a slope too steep to walk.

@@ -7,8 +7,8 @@
 // fold gravity into the delta they pass.
 #include <cstdint>
 
-#include "platform/Event.h"
 #include "platform/physics/Collider.h"
+#include "platform/time/Event.h"
 
 namespace engine {
 

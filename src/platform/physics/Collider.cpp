@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "platform/GameObject.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -12,7 +12,7 @@ namespace engine {
 HB_REGISTER(Collider)
 
 void Collider::Reflect(Reflector<Collider>& r) {
-    r.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+    r.Field(HB_FIELD(isTrigger)).Field(HB_FIELD(center));
 }
 
 namespace {

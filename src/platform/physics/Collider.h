@@ -5,10 +5,10 @@
 // Rigidbody becomes part of that body; otherwise it is static, or moved with its transform.
 #include <cstdint>
 
-#include "platform/Bounds.h"
-#include "platform/Component.h"
-#include "platform/Reflection.h"
-#include "platform/Vector.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

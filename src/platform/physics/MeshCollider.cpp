@@ -1,13 +1,13 @@
 #include "platform/physics/MeshCollider.h"
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 
 namespace engine {
 
 HB_REGISTER(MeshCollider)
 
 void MeshCollider::Reflect(Reflector<MeshCollider>& r) {
-    r.Field("vertices", &MeshCollider::vertices).Field("indices", &MeshCollider::indices);
+    r.Field(HB_FIELD(vertices)).Field(HB_FIELD(indices));
 }
 
 }  // namespace engine

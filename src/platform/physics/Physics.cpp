@@ -1,8 +1,8 @@
 #include "platform/physics/Physics.h"
-#include <cassert>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/debug/Assert.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 PhysicsWorld& Active() {
     World* w = World::Current();
-    assert(w && "Physics queries need a running World; create one first.");
+    HB_ASSERT(w, "Physics queries need a running World; create one first.");
     return PhysicsWorld::Of(w->scene());
 }
 bool Triggers(QueryTriggerInteraction q) {

@@ -1,6 +1,6 @@
 #pragma once
 // Delivers physics messages to the components of an object (the hooks are protected).
-#include "platform/GameObject.h"
+#include "platform/object/GameObject.h"
 
 namespace engine {
 

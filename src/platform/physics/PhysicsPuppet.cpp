@@ -7,30 +7,30 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/Animator.h"
-#include "platform/Mathf.h"
-#include "platform/ReflectionBuilder.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 
 HB_REGISTER(PhysicsPuppet)
 
 void PhysicsPuppet::Reflect(Reflector<PhysicsPuppet>& r) {
-    r.Field("targetAnimator", &PhysicsPuppet::targetAnimator)
-        .Field("buildHumanoid", &PhysicsPuppet::buildHumanoid)
-        .Field("humanoidHeight", &PhysicsPuppet::humanoidHeight)
-        .Field("humanoidMass", &PhysicsPuppet::humanoidMass)
-        .Field("partLayer", &PhysicsPuppet::partLayer)
-        .Field("muscleStrength", &PhysicsPuppet::muscleStrength)
-        .Field("resurrectTime", &PhysicsPuppet::resurrectTime)
+    r.Field(HB_FIELD(targetAnimator))
+        .Field(HB_FIELD(buildHumanoid))
+        .Field(HB_FIELD(humanoidHeight))
+        .Field(HB_FIELD(humanoidMass))
+        .Field(HB_FIELD(partLayer))
+        .Field(HB_FIELD(muscleStrength))
+        .Field(HB_FIELD(resurrectTime))
         .Field("mode", &PhysicsPuppet::_mode)
         .Field("state", &PhysicsPuppet::_state);
 }
@@ -54,7 +54,7 @@ Quaternion FromXTo(const Vector3& to) {
     return glm::normalize(q);
 }
 
-constexpr const char* kPartsName = "PuppetParts";
+constexpr const char* PartsName = "PuppetParts";
 
 // The built humanoid, with heights as fractions of the figure's height. Each part's origin is
 // its joint; its shape hangs from there.
@@ -70,13 +70,61 @@ struct HumanoidPart {
 };
 
 // clang-format off: one part per row reads as a table
-constexpr HumanoidPart kHumanoid[] = {
-    {"Torso", -1, {0, 0.5f, 0}, ColliderShape::Kind::Box, {0.22f, 0.33f, 0.14f}, {0, 0.165f, 0}, 0.42f, 0, 0},
-    {"Head", 0, {0, 0.83f, 0}, ColliderShape::Kind::Sphere, {0.07f, 0, 0}, {0, 0.08f, 0}, 0.08f, 30, 30},
-    {"LeftArm", 0, {-0.14f, 0.8f, 0}, ColliderShape::Kind::Capsule, {0.035f, 0.38f, 0}, {0, -0.19f, 0}, 0.05f, 80, 30},
-    {"RightArm", 0, {0.14f, 0.8f, 0}, ColliderShape::Kind::Capsule, {0.035f, 0.38f, 0}, {0, -0.19f, 0}, 0.05f, 80, 30},
-    {"LeftLeg", 0, {-0.06f, 0.5f, 0}, ColliderShape::Kind::Capsule, {0.05f, 0.48f, 0}, {0, -0.24f, 0}, 0.2f, 60, 20},
-    {"RightLeg", 0, {0.06f, 0.5f, 0}, ColliderShape::Kind::Capsule, {0.05f, 0.48f, 0}, {0, -0.24f, 0}, 0.2f, 60, 20},
+constexpr HumanoidPart HumanoidParts[] = {
+    {"Torso",
+     -1,
+     {0, 0.5f, 0},
+     ColliderShape::Kind::Box,
+     {0.22f, 0.33f, 0.14f},
+     {0, 0.165f, 0},
+     0.42f,
+     0,
+     0},
+    {"Head",
+     0,
+     {0, 0.83f, 0},
+     ColliderShape::Kind::Sphere,
+     {0.07f, 0, 0},
+     {0, 0.08f, 0},
+     0.08f,
+     30,
+     30},
+    {"LeftArm",
+     0,
+     {-0.14f, 0.8f, 0},
+     ColliderShape::Kind::Capsule,
+     {0.035f, 0.38f, 0},
+     {0, -0.19f, 0},
+     0.05f,
+     80,
+     30},
+    {"RightArm",
+     0,
+     {0.14f, 0.8f, 0},
+     ColliderShape::Kind::Capsule,
+     {0.035f, 0.38f, 0},
+     {0, -0.19f, 0},
+     0.05f,
+     80,
+     30},
+    {"LeftLeg",
+     0,
+     {-0.06f, 0.5f, 0},
+     ColliderShape::Kind::Capsule,
+     {0.05f, 0.48f, 0},
+     {0, -0.24f, 0},
+     0.2f,
+     60,
+     20},
+    {"RightLeg",
+     0,
+     {0.06f, 0.5f, 0},
+     ColliderShape::Kind::Capsule,
+     {0.05f, 0.48f, 0},
+     {0, -0.24f, 0},
+     0.2f,
+     60,
+     20},
 };
 // clang-format on
 
@@ -152,7 +200,7 @@ int PhysicsPuppet::activeJointCount() const {
                                           [](const auto& j) { return j->constraint != nullptr; }));
 }
 
-Rigidbody* PhysicsPuppet::part(std::string_view name) const {
+Rigidbody* PhysicsPuppet::FindPart(std::string_view name) const {
     for (const Part& p : _parts)
         if (Rigidbody* rb = p.body.get(); rb && rb->gameObject().name() == name) return rb;
     return nullptr;
@@ -175,11 +223,11 @@ void PhysicsPuppet::BuildHumanoid() {
     // A copy of an object whose puppet was built already brings its parts along.
     GameObject* container = nullptr;
     for (Transform* c : transform().children())
-        if (c->gameObject().name() == kPartsName) container = &c->gameObject();
+        if (c->gameObject().name() == PartsName) container = &c->gameObject();
     const float h = humanoidHeight;
     if (!container) {
-        container = CreateGameObject(kPartsName, &transform());
-        for (const HumanoidPart& d : kHumanoid) {
+        container = CreateGameObject(PartsName, &transform());
+        for (const HumanoidPart& d : HumanoidParts) {
             GameObject* go = CreateGameObject(d.name, &container->transform());
             go->SetLayer(partLayer);
             go->transform().SetLocalPosition(d.origin * h);
@@ -215,21 +263,21 @@ void PhysicsPuppet::BuildHumanoid() {
     }
     _parts.clear();
     _joints.clear();
-    for (std::size_t i = 0; i < std::size(kHumanoid); ++i) {
+    for (std::size_t i = 0; i < std::size(HumanoidParts); ++i) {
         Rigidbody* rb = nullptr;
         for (Transform* c : container->transform().children())
-            if (c->gameObject().name() == kHumanoid[i].name)
+            if (c->gameObject().name() == HumanoidParts[i].name)
                 rb = c->gameObject().GetComponent<Rigidbody>();
         Part p;
         p.body = rb;
         if (rb) p.colliders = rb->gameObject().GetComponents<Collider>();
         _parts.push_back(std::move(p));
-        if (kHumanoid[i].parent >= 0) {
+        if (HumanoidParts[i].parent >= 0) {
             auto j = std::make_unique<Joint>();
             j->a = static_cast<int>(i);
-            j->b = kHumanoid[i].parent;
-            j->swing = kHumanoid[i].swing;
-            j->twist = kHumanoid[i].twist;
+            j->b = HumanoidParts[i].parent;
+            j->swing = HumanoidParts[i].swing;
+            j->twist = HumanoidParts[i].twist;
             _joints.push_back(std::move(j));
         }
     }

@@ -14,12 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/EnumNames.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
-#include "platform/Vector.h"
+#include "platform/data/EnumNames.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Event.h"
 
 namespace engine {
 
@@ -61,7 +61,7 @@ public:
 
     // The parts, in order; the first has no joint.
     const std::vector<Rigidbody*>& bodies() const { return _bodies; }
-    Rigidbody* part(std::string_view name) const;
+    Rigidbody* FindPart(std::string_view name) const;
     // The current muscle share, 0 while dead.
     float muscleWeight() const;
     // Joints currently holding parts together in the simulation.

@@ -4,19 +4,18 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
 
-#include "platform/GameObject.h"
-#include "platform/Layers.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
+#include "platform/object/World.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsMessages.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 
@@ -36,7 +35,7 @@ Quaternion FromBt(const btQuaternion& q) {
 }
 
 // Longer rays lose precision in the hit fraction; nothing in a level is this far away.
-constexpr float kMaxCastLength = 10000;
+constexpr float MaxCastLength = 10000;
 
 // Bullet's damping multiplies the velocity by (1 - d)^dt per step; drag here means the
 // velocity is divided by (1 + drag * dt) per fixed step.
@@ -47,7 +46,7 @@ float DampingFor(float drag) {
     return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
 }
 
-enum RecordKind { kColliderRecord = 1, kBodyRecord = 2 };
+enum RecordKind { ColliderRecordKind = 1, BodyRecordKind = 2 };
 
 }  // namespace
 
@@ -320,7 +319,7 @@ bool UprightSweep(const btConvexShape& castShape, const btTransform& from, const
 }
 
 // How much larger than its object a query leaf is made when it has to move.
-constexpr btScalar kQueryLeafMargin = 0.1f;
+constexpr btScalar QueryLeafMargin = 0.1f;
 
 bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
                const btVector3& bhi) {
@@ -411,7 +410,7 @@ public:
         if (!q.leaf) return;
         Measure(q);
         btDbvtVolume v = btDbvtVolume::FromMM(q.lo, q.hi);
-        _trees[q.layer].update(q.leaf, v, kQueryLeafMargin);
+        _trees[q.layer].update(q.leaf, v, QueryLeafMargin);
         ++_generation;
     }
 
@@ -536,9 +535,9 @@ struct PhysicsWorld::Impl {
 
     static Collider* Resolve(const btCollisionObject* object, int childIndex) {
         if (!object) return nullptr;
-        if (object->getUserIndex() == kColliderRecord)
+        if (object->getUserIndex() == ColliderRecordKind)
             return static_cast<ColliderRecord*>(object->getUserPointer())->collider;
-        if (object->getUserIndex() == kBodyRecord) {
+        if (object->getUserIndex() == BodyRecordKind) {
             auto* b = static_cast<BodyRecord*>(object->getUserPointer());
             if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
                 return b->children[childIndex]->collider;
@@ -731,7 +730,7 @@ struct PhysicsWorld::Impl {
                 btCollisionObject& o = *r->object;
                 o.setCollisionShape(r->shape.get());
                 o.setUserPointer(r.get());
-                o.setUserIndex(kColliderRecord);
+                o.setUserIndex(ColliderRecordKind);
                 int flags = btCollisionObject::CF_STATIC_OBJECT;
                 if (r->isController) flags = btCollisionObject::CF_KINEMATIC_OBJECT;
                 if (r->builtTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -773,7 +772,7 @@ struct PhysicsWorld::Impl {
         b.body = std::make_unique<btRigidBody>(info);
         btRigidBody& body = *b.body;
         body.setUserPointer(&b);
-        body.setUserIndex(kBodyRecord);
+        body.setUserIndex(BodyRecordKind);
         if (b.kinematic) {
             body.setCollisionFlags(body.getCollisionFlags() |
                                    btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -1009,7 +1008,7 @@ struct PhysicsWorld::Impl {
     // --- queries ---------------------------------------------------------------------
 
     struct QueryFilter {
-        int layerMask = kAllLayers;
+        int layerMask = AllLayers;
         bool hitTriggers = false;
         bool Accepts(const btBroadphaseProxy* proxy) const {
             if (!(proxy->m_collisionFilterGroup & layerMask)) return false;
@@ -1336,7 +1335,7 @@ struct PhysicsWorld::Impl {
                         hi = centre + btVector3(radius, radius, radius);
         queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
             if (!cb.needsCollision(q.object->getBroadphaseHandle())) return;
-            if (q.object->getUserIndex() == kColliderRecord) {
+            if (q.object->getUserIndex() == ColliderRecordKind) {
                 if (auto meets = SphereMeets(centre, radius, *q.object)) {
                     if (*meets) cb.out->push_back(Resolve(q.object, -1));
                     return;
@@ -1347,7 +1346,7 @@ struct PhysicsWorld::Impl {
     }
 
     btVector3 CastEnd(const Vector3& origin, const Vector3& direction, float maxDistance) const {
-        float len = std::min(maxDistance, kMaxCastLength);
+        float len = std::min(maxDistance, MaxCastLength);
         return ToBt(origin + direction * len);
     }
 };

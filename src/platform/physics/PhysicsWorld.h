@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/Scene.h"
-#include "platform/Vector.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/time/Event.h"
 
 class btDiscreteDynamicsWorld;
 class btRigidBody;

@@ -1,7 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
-#include "platform/GameObject.h"
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -9,10 +9,10 @@ namespace engine {
 HB_REGISTER(Rigidbody)
 
 void Rigidbody::Reflect(Reflector<Rigidbody>& r) {
-    r.Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("useGravity", &Rigidbody::useGravity)
+    r.Field(HB_FIELD(mass))
+        .Field(HB_FIELD(drag))
+        .Field(HB_FIELD(angularDrag))
+        .Field(HB_FIELD(useGravity))
         .Field("isKinematic", &Rigidbody::_isKinematic);
 }
 

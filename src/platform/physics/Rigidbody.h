@@ -2,9 +2,9 @@
 // A simulated body made of the colliders on its object (triggers and meshes excepted). Dynamic
 // bodies move under gravity and forces at each 0.02 s physics step, and their object's
 // transform follows them; kinematic bodies follow their transform and push dynamic ones.
-#include "platform/Component.h"
-#include "platform/Reflection.h"
-#include "platform/Vector.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "platform/physics/SphereCollider.h"
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 
 namespace engine {
 
 HB_REGISTER(SphereCollider)
 
 void SphereCollider::Reflect(Reflector<SphereCollider>& r) {
-    r.Field("radius", &SphereCollider::radius);
+    r.Field(HB_FIELD(radius));
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Rect.h"
+#include "platform/math/Rect.h"
 #include "platform/ui/Text.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/EventInputSource.h"
+#include "platform/input/EventInputSource.h"
 
 namespace engine {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/CameraProjection.h"
-#include "platform/CharacterRenderer.h"
-#include "platform/DebugDraw.h"
-#include "platform/GameObject.h"
-#include "platform/Mathf.h"
-#include "platform/Renderer.h"
-#include "platform/World.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraProjection.h"
+#include "platform/debug/DebugDraw.h"
+#include "platform/graphics/CharacterRenderer.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 
 namespace engine {
 

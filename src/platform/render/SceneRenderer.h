@@ -6,7 +6,7 @@
 // Needs a current OpenGL 3.3 core context (a Window) for its whole life.
 #include <memory>
 
-#include "platform/Vector.h"
+#include "platform/math/Vector.h"
 
 namespace engine {
 

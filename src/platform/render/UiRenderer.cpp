@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Content.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/data/Content.h"
+#include "platform/object/World.h"
 #include "platform/render/Font.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

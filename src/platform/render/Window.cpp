@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/TextInput.h"
+#include "platform/input/TextInput.h"
+#include "platform/object/Application.h"
+#include "platform/object/Screen.h"
+#include "platform/services/Log.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Keyboard.h"
+#include "platform/input/Keyboard.h"
 
 union SDL_Event;
 

@@ -1,6 +1,6 @@
 #include "platform/ui/Button.h"
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 
@@ -9,14 +9,14 @@ namespace engine {
 HB_REGISTER(Button)
 
 void Button::Reflect(Reflector<Button>& r) {
-    r.Field("interactable", &Button::interactable)
-        .Field("targetGraphic", &Button::targetGraphic)
-        .Field("normalColor", &Button::normalColor)
-        .Field("highlightedColor", &Button::highlightedColor)
-        .Field("pressedColor", &Button::pressedColor)
-        .Field("disabledColor", &Button::disabledColor)
-        .Field("OnClick", &Button::OnClick)
-        .Method("SetInteractable", &Button::SetInteractable);
+    r.Field(HB_FIELD(interactable))
+        .Field(HB_FIELD(targetGraphic))
+        .Field(HB_FIELD(normalColor))
+        .Field(HB_FIELD(highlightedColor))
+        .Field(HB_FIELD(pressedColor))
+        .Field(HB_FIELD(disabledColor))
+        .Field(HB_FIELD(OnClick))
+        .Method(HB_METHOD(SetInteractable));
 }
 
 void Button::Awake() {

@@ -2,12 +2,12 @@
 // A button: a press that starts on it and is released on it raises OnClick. The event system
 // decides presses and releases; the button shows its state by tinting its target graphic
 // (the first graphic on its own object unless one is set).
-#include "platform/Component.h"
-#include "platform/EnumNames.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
-#include "platform/SceneEvent.h"
-#include "platform/Vector.h"
+#include "platform/data/EnumNames.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/time/SceneEvent.h"
 
 namespace engine {
 

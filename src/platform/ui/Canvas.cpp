@@ -1,23 +1,23 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/Camera.h"
+#include "platform/camera/Camera.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ReflectionBuilder.h"
-#include "platform/Screen.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/Screen.h"
 
 namespace engine {
 
 HB_REGISTER(Canvas)
 
 void Canvas::Reflect(Reflector<Canvas>& r) {
-    r.Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("worldSpace", &Canvas::worldSpace)
-        .Field("worldSize", &Canvas::worldSize);
+    r.Field(HB_FIELD(referenceResolution))
+        .Field(HB_FIELD(matchWidthOrHeight))
+        .Field(HB_FIELD(sortingOrder))
+        .Field(HB_FIELD(worldSpace))
+        .Field(HB_FIELD(worldSize));
 }
 
 float Canvas::scaleFactor() const {

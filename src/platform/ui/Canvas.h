@@ -5,10 +5,10 @@
 //
 // Canvases draw in order of sortingOrder (higher on top; equal orders by creation). A canvas
 // below another canvas in the hierarchy is a layer of its own with its own order.
-#include "platform/Component.h"
-#include "platform/Rect.h"
-#include "platform/Reflection.h"
-#include "platform/Vector.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 // keyboard's TextInput; otherwise typed text is dropped.
 //
 // One event system works at a time: the first active, enabled one in the scene.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
-#include "platform/Vector.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 #include "platform/ui/UiLayout.h"
 
 namespace engine {
@@ -8,7 +8,7 @@ namespace engine {
 HB_REGISTER(Graphic)
 
 void Graphic::Reflect(Reflector<Graphic>& r) {
-    r.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    r.Field(HB_FIELD(color)).Field(HB_FIELD(raycastTarget));
 }
 
 Rect Graphic::screenRect() const {

@@ -1,10 +1,10 @@
 #pragma once
 // What the UI draws and hit-tests: a coloured element filling its UiRect. Image and Text are
 // the two kinds.
-#include "platform/Component.h"
-#include "platform/Rect.h"
-#include "platform/Reflection.h"
-#include "platform/Vector.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

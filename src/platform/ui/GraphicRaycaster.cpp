@@ -1,7 +1,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 
-#include "platform/ReflectionBuilder.h"
-#include "platform/World.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/object/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiLayout.h"

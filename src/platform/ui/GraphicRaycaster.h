@@ -3,10 +3,10 @@
 // GraphicRaycaster on its own object; UiRaycast asks every such canvas at once.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Rect.h"
-#include "platform/Reflection.h"
-#include "platform/Vector.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

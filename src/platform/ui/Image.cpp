@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 
 namespace engine {
 
 HB_REGISTER(Image)
 
 void Image::Reflect(Reflector<Image>& r) {
-    r.Field("sprite", &Image::sprite)
-        .Field("fillAmount", &Image::fillAmount)
-        .Method("SetFillAmount", &Image::SetFillAmount);
+    r.Field(HB_FIELD(sprite)).Field(HB_FIELD(fillAmount)).Method(HB_METHOD(SetFillAmount));
 }
 
 float Image::clampedFill() const {

@@ -1,7 +1,7 @@
 #include "platform/ui/InputField.h"
 
-#include "platform/ReflectionBuilder.h"
-#include "platform/TextInput.h"
+#include "platform/data/ReflectionBuilder.h"
+#include "platform/input/TextInput.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
@@ -10,13 +10,13 @@ namespace engine {
 HB_REGISTER(InputField)
 
 void InputField::Reflect(Reflector<InputField>& r) {
-    r.Field("text", &InputField::text)
-        .Field("interactable", &InputField::interactable)
-        .Field("characterLimit", &InputField::characterLimit)
-        .Field("textComponent", &InputField::textComponent)
-        .Field("placeholder", &InputField::placeholder)
-        .Field("OnEndEdit", &InputField::OnEndEdit)
-        .Method("SetText", &InputField::SetText);
+    r.Field(HB_FIELD(text))
+        .Field(HB_FIELD(interactable))
+        .Field(HB_FIELD(characterLimit))
+        .Field(HB_FIELD(textComponent))
+        .Field(HB_FIELD(placeholder))
+        .Field(HB_FIELD(OnEndEdit))
+        .Method(HB_METHOD(SetText));
 }
 
 namespace {

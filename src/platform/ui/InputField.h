@@ -6,10 +6,10 @@
 // is empty.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
-#include "platform/SceneEvent.h"
+#include "platform/data/Reflection.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/time/SceneEvent.h"
 
 namespace engine {
 

@@ -1,17 +1,17 @@
 #include "platform/ui/Text.h"
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 
 namespace engine {
 
 HB_REGISTER(Text)
 
 void Text::Reflect(Reflector<Text>& r) {
-    r.Field("text", &Text::text)
-        .Field("fontSize", &Text::fontSize)
-        .Field("alignment", &Text::alignment)
-        .Field("wrap", &Text::wrap)
-        .Method("SetText", &Text::SetText);
+    r.Field(HB_FIELD(text))
+        .Field(HB_FIELD(fontSize))
+        .Field(HB_FIELD(alignment))
+        .Field(HB_FIELD(wrap))
+        .Method(HB_METHOD(SetText));
 }
 
 }  // namespace engine

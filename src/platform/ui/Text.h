@@ -4,7 +4,7 @@
 // Lines that do not fit vertically still show, past the rectangle.
 #include <string>
 
-#include "platform/EnumNames.h"
+#include "platform/data/EnumNames.h"
 #include "platform/ui/Graphic.h"
 
 namespace engine {

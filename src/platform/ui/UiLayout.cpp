@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Scene.h"
+#include "platform/object/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiRect.h"

@@ -8,7 +8,7 @@
 // earlier ones. Inactive objects, disabled graphics and disabled canvases take no part.
 #include <vector>
 
-#include "platform/Rect.h"
+#include "platform/math/Rect.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 #include "platform/ui/UiLayout.h"
 
 namespace engine {
@@ -10,11 +10,11 @@ namespace engine {
 HB_REGISTER(UiRect)
 
 void UiRect::Reflect(Reflector<UiRect>& r) {
-    r.Field("anchorMin", &UiRect::anchorMin)
-        .Field("anchorMax", &UiRect::anchorMax)
-        .Field("pivot", &UiRect::pivot)
-        .Field("anchoredPosition", &UiRect::anchoredPosition)
-        .Field("sizeDelta", &UiRect::sizeDelta);
+    r.Field(HB_FIELD(anchorMin))
+        .Field(HB_FIELD(anchorMax))
+        .Field(HB_FIELD(pivot))
+        .Field(HB_FIELD(anchoredPosition))
+        .Field(HB_FIELD(sizeDelta));
 }
 
 Rect UiRect::screenRect() const {

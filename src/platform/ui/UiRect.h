@@ -8,10 +8,10 @@
 //
 // An element without a UiRect fills its parent. The transform's position, rotation and scale
 // play no part in the layout.
-#include "platform/Component.h"
-#include "platform/Rect.h"
-#include "platform/Reflection.h"
-#include "platform/Vector.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

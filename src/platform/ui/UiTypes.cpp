@@ -1,5 +1,5 @@
 // Keeps every UI component in programs that only name them in scene files.
-#include "platform/ReflectionBuilder.h"
+#include "platform/data/ReflectionBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Scene.h"
-#include "platform/World.h"
+#include "platform/object/Scene.h"
+#include "platform/object/World.h"
 
 using namespace engine;
 
@@ -26,9 +26,9 @@ NavMeshBuildSource FloorBox(float x, float z, float sizeX, float sizeZ, float to
 
 // The shared level: a floor 30 x 20, a wall across the middle, a platform too high to climb
 // with no way up, and a separate floor piece out of reach.
-constexpr float kWallHalfX = 1, kWallHalfZ = 4;
+constexpr float WallHalfX = 1, WallHalfZ = 4;
 std::vector<NavMeshBuildSource> Level() {
-    return {FloorBox(0, 0, 30, 20), Box({0, 1.5f, 0}, {2 * kWallHalfX, 3, 2 * kWallHalfZ}),
+    return {FloorBox(0, 0, 30, 20), Box({0, 1.5f, 0}, {2 * WallHalfX, 3, 2 * WallHalfZ}),
             Box({10, 1, 6}, {4, 2, 4}), FloorBox(40, 0, 10, 10)};
 }
 
@@ -64,7 +64,7 @@ TEST_F(NavMeshLevel, PathBendsAroundTheWallAndStaysOnTheMesh) {
     for (std::size_t i = 0; i + 1 < path.corners.size(); ++i) {
         for (int s = 0; s <= 100; ++s) {
             Vector3 p = glm::mix(path.corners[i], path.corners[i + 1], s / 100.0f);
-            EXPECT_FALSE(std::abs(p.x) < kWallHalfX && std::abs(p.z) < kWallHalfZ)
+            EXPECT_FALSE(std::abs(p.x) < WallHalfX && std::abs(p.z) < WallHalfZ)
                 << "leg " << i << " crosses the wall at " << p.x << ", " << p.z;
         }
     }

@@ -2,9 +2,9 @@
 // A world with helpers that build static boxes, controllers and bodies in code.
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
-#include "platform/Layers.h"
-#include "platform/World.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
+#include "platform/object/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
@@ -15,7 +15,7 @@ namespace physics_test {
 
 using namespace engine;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float Frame = 1.0f / 60.0f;
 
 class PhysicsFixture : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ protected:
         return go->AddComponent<CharacterController>();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
+        for (int i = 0; i < n; ++i) world.Step(Frame);
     }
 
     World world;

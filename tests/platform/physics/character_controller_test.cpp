@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 namespace physics_test {
 namespace {
@@ -82,7 +82,7 @@ TEST_F(ControllerTest, SlidesAlongAWallHitAtAnAngle) {
         if (h.collider == wall) {
             sawWall = true;
             EXPECT_NEAR(h.normal.z, -1, 0.05f);
-            EXPECT_NEAR(h.moveLength, glm::length(walker->walk + walker->fall) * kFrame, 1e-3f);
+            EXPECT_NEAR(h.moveLength, glm::length(walker->walk + walker->fall) * Frame, 1e-3f);
             EXPECT_EQ(h.controller, cc);
         }
     EXPECT_TRUE(sawWall);
@@ -100,8 +100,8 @@ TEST_F(ControllerTest, NeverTunnelsThroughAThinWall) {
         Box({5, 1, 0}, {c.thickness, 2, 20}, 7, "wall");
         auto* cc = Controller({0, 0.1f, 0});
         for (int i = 0; i < 60; ++i) {
-            cc->Move(Vector3(c.speed * kFrame, -0.01f, 0));
-            local.Step(kFrame);
+            cc->Move(Vector3(c.speed * Frame, -0.01f, 0));
+            local.Step(Frame);
             ASSERT_LT(cc->transform().position().x, 5 - c.thickness / 2 - cc->radius + 0.01f)
                 << "frame " << i;
         }
@@ -124,7 +124,7 @@ TEST_F(ControllerTest, AWallThatTurnsUpBetweenTwoMovesBlocksTheSecond) {
             wall = Box({0.65f, 1, 0}, {0.2f, 2, 4}, 7, "wall");
             wall->SetEnabled(false);
         }
-        local.Step(kFrame);
+        local.Step(Frame);
         cc->Move(Vector3(0.05f, -0.01f, 0));
         ASSERT_GT(cc->transform().position().x, 0.04f);
         switch (arrival) {
@@ -158,7 +158,7 @@ TEST_F(ControllerTest, KeepsItsSkinAwayFromCornersAndOtherControllers) {
         auto* walker = cc->gameObject().AddComponent<Walker>();
         const Vector3 d = walkTo - Vector3(-0.2f, 0, -0.2f);
         walker->walk = glm::normalize(Vector3(d.x, 0, d.z)) * 3.0f;
-        for (int i = 0; i < 90; ++i) local.Step(kFrame);
+        for (int i = 0; i < 90; ++i) local.Step(Frame);
         const Vector3 p = cc->transform().position();
         const float gap = glm::length(Vector3(p.x - walkTo.x, 0, p.z - walkTo.z));
         const float reach = walkTo.x > 0 ? cc->radius : 2 * cc->radius;
@@ -196,7 +196,7 @@ TEST_F(ControllerTest, ClimbsLowStepsAndWalkableSlopesOnly) {
         auto* cc = Controller({0, 0.1f, 0});
         auto* walker = cc->gameObject().AddComponent<Walker>();
         walker->walk = {3, 0, 0};
-        for (int i = 0; i < 120; ++i) local.Step(kFrame);
+        for (int i = 0; i < 120; ++i) local.Step(Frame);
         const Vector3 p = cc->transform().position();
         if (c.climbs) {
             EXPECT_GT(p.x, 4.0f);
@@ -224,9 +224,9 @@ TEST_F(ControllerTest, ControllersBlockEachOtherUnlessTheirLayersIgnoreEachOther
         auto* b = Controller({3, 0.1f, 0}, c.layerB, "b");
         float closest = 1e9f;
         for (int i = 0; i < 90; ++i) {
-            a->Move(Vector3(4 * kFrame, -0.01f, 0));
-            b->Move(Vector3(-4 * kFrame, -0.01f, 0));
-            local.Step(kFrame);
+            a->Move(Vector3(4 * Frame, -0.01f, 0));
+            b->Move(Vector3(-4 * Frame, -0.01f, 0));
+            local.Step(Frame);
             closest = std::min(closest,
                                std::abs(a->transform().position().x - b->transform().position().x));
         }
@@ -242,7 +242,7 @@ TEST_F(ControllerTest, TriggersDoNotBlockAndDisabledControllersDoNotMove) {
     BoxCollider* zone = Box({2, 1, 0}, {1, 2, 4}, 0, "zone");
     zone->isTrigger = true;
     auto* cc = Controller({0, 0.1f, 0});
-    for (int i = 0; i < 60; ++i) cc->Move(Vector3(5 * kFrame, -0.01f, 0));
+    for (int i = 0; i < 60; ++i) cc->Move(Vector3(5 * Frame, -0.01f, 0));
     EXPECT_GT(cc->transform().position().x, 4.5f);
 
     cc->SetEnabled(false);
@@ -251,7 +251,7 @@ TEST_F(ControllerTest, TriggersDoNotBlockAndDisabledControllersDoNotMove) {
     EXPECT_EQ(cc->transform().position(), before);
     // A disabled controller is no obstacle either.
     auto* other = Controller({before.x - 3, 0.1f, 0}, 8, "other");
-    for (int i = 0; i < 60; ++i) other->Move(Vector3(6 * kFrame, -0.01f, 0));
+    for (int i = 0; i < 60; ++i) other->Move(Vector3(6 * Frame, -0.01f, 0));
     EXPECT_GT(other->transform().position().x, before.x + 1);
 }
 

@@ -23,7 +23,7 @@ protected:
     }
     static Vector3 RestOf(PhysicsPuppet* p, const char* part) {
         // Built parts start at their rest poses: their local positions under the container.
-        return p->transform().position() + p->part(part)->transform().localPosition();
+        return p->transform().position() + p->FindPart(part)->transform().localPosition();
     }
 };
 
@@ -62,12 +62,13 @@ TEST_F(PhysicsPuppetTest, AliveItHoldsItsPoseDeadItFallsLimpButJointedAndResurre
     const Vector3 headRest = RestOf(p, "Head");
     p->SetMode(PuppetMode::Active);
     Frames(60);
-    EXPECT_NEAR(glm::length(p->part("Torso")->position() - torsoRest), 0, 0.02f) << "muscles hold";
+    EXPECT_NEAR(glm::length(p->FindPart("Torso")->position() - torsoRest), 0, 0.02f)
+        << "muscles hold";
 
     p->Kill();
     Frames(180);
-    Vector3 torso = p->part("Torso")->position();
-    Vector3 head = p->part("Head")->position();
+    Vector3 torso = p->FindPart("Torso")->position();
+    Vector3 head = p->FindPart("Head")->position();
     EXPECT_LT(torso.y, torsoRest.y - 0.4f) << "fallen";
     EXPECT_GT(torso.y, -0.1f) << "on the floor, not through it";
     // The head stays on its joint: as far from the torso's origin as at rest.
@@ -78,7 +79,7 @@ TEST_F(PhysicsPuppetTest, AliveItHoldsItsPoseDeadItFallsLimpButJointedAndResurre
     EXPECT_LT(p->muscleWeight(), 0.1f) << "the muscles grow back";
     Frames(60);
     EXPECT_FLOAT_EQ(p->muscleWeight(), 1);
-    EXPECT_NEAR(glm::length(p->part("Torso")->position() - torsoRest), 0, 0.05f) << "back up";
+    EXPECT_NEAR(glm::length(p->FindPart("Torso")->position() - torsoRest), 0, 0.05f) << "back up";
 }
 
 TEST_F(PhysicsPuppetTest, JointsSurviveTheirBodiesBeingRebuilt) {
@@ -89,13 +90,13 @@ TEST_F(PhysicsPuppetTest, JointsSurviveTheirBodiesBeingRebuilt) {
     Frames(5);
     ASSERT_EQ(p->activeJointCount(), 5);
     // Each of these rebuilds a body's Bullet object under its joint.
-    Rigidbody* arm = p->part("LeftArm");
+    Rigidbody* arm = p->FindPart("LeftArm");
     arm->SetIsKinematic(true);
     arm->SetIsKinematic(false);
     arm->gameObject().SetLayer(3);
-    p->part("Torso")->SetEnabled(false);
+    p->FindPart("Torso")->SetEnabled(false);
     EXPECT_EQ(p->activeJointCount(), 0) << "every joint hangs from the torso";
-    p->part("Torso")->SetEnabled(true);
+    p->FindPart("Torso")->SetEnabled(true);
     Frames(5);
     EXPECT_EQ(p->activeJointCount(), 5);
     Destroy(&arm->gameObject());
@@ -110,12 +111,12 @@ TEST_F(PhysicsPuppetTest, LeavingActiveModePutsThePartsBackOnTheCharacter) {
     p->SetMode(PuppetMode::Active);
     p->Kill();
     Frames(120);
-    ASSERT_GT(glm::length(p->part("Head")->position() - headRest), 0.3f);
+    ASSERT_GT(glm::length(p->FindPart("Head")->position() - headRest), 0.3f);
     p->SetEnabled(false);
-    EXPECT_NEAR(glm::length(p->part("Head")->transform().position() - headRest), 0, 1e-4f);
+    EXPECT_NEAR(glm::length(p->FindPart("Head")->transform().position() - headRest), 0, 1e-4f);
     // Disabled parts follow the character wherever it goes.
     p->transform().SetPosition({5, 0, 0});
-    EXPECT_NEAR(p->part("Head")->transform().position().x, headRest.x + 5, 1e-4f);
+    EXPECT_NEAR(p->FindPart("Head")->transform().position().x, headRest.x + 5, 1e-4f);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(QueryTest, TriggersCountOnlyWhenAskedAndDisabledCollidersNever) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
     EXPECT_EQ(hit.collider, wall);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit, kAllLayers,
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit, AllLayers,
                                  QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.collider, zone);
     wall->SetEnabled(false);
@@ -141,7 +141,7 @@ TEST_F(QueryTest, SphereCastHitsWhatTheRayMissesAndIgnoresWhatItStartsIn) {
     BoxCollider* post = Box({0.8f, 0, 5}, {0.4f, 4, 0.4f});
     Box({0, 0, 0}, {1, 1, 1}, 7, "start");  // the cast begins inside this one
     RaycastHit hit;
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit, kAllLayers));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit, AllLayers));
     ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.7f, {0, 0, 1}, hit, 20));
     EXPECT_EQ(hit.collider, post);
     EXPECT_GT(hit.distance, 4.0f);

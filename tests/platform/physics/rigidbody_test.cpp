@@ -99,8 +99,8 @@ TEST_F(RigidbodyTest, AControllerIsBlockedByADynamicBody) {
     crate->AddComponent<Rigidbody>()->mass = 50;
     auto* cc = Controller({0, 0.1f, 0});
     for (int i = 0; i < 60; ++i) {
-        cc->Move(Vector3(4 * kFrame, -0.01f, 0));
-        world.Step(kFrame);
+        cc->Move(Vector3(4 * Frame, -0.01f, 0));
+        world.Step(Frame);
     }
     EXPECT_LT(cc->transform().position().x,
               crate->transform().position().x - 0.5f - cc->radius + 0.01f);

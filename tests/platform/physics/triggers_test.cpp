@@ -45,8 +45,8 @@ TEST_F(TriggerTest, AControllerWalkingThroughGetsEnterThenExitOnBothObjects) {
     auto* cc = Visitor({0, 0, 0});
     Log seen;
     for (int i = 0; i < 90; ++i) {
-        cc->Move(Vector3(6 * kFrame, 0, 0));
-        world.Step(kFrame);
+        cc->Move(Vector3(6 * Frame, 0, 0));
+        world.Step(Frame);
         for (auto& m : Take()) seen.push_back(m);
     }
     EXPECT_EQ(seen, (Log{"zone enter player", "player enter zone", "zone exit player",
@@ -68,10 +68,10 @@ TEST_F(TriggerTest, LeavingTheWorldWhileInsideGivesAnExit) {
         World local;
         Zone({0, 1, 0});
         auto* cc = Visitor({0, 0, 0});
-        for (int i = 0; i < 3; ++i) local.Step(kFrame);
+        for (int i = 0; i < 3; ++i) local.Step(Frame);
         EXPECT_EQ(Take(), (Log{"zone enter player", "player enter zone"}));
         c.leave(*cc);
-        for (int i = 0; i < 3; ++i) local.Step(kFrame);
+        for (int i = 0; i < 3; ++i) local.Step(Frame);
         EXPECT_EQ(Take(), (Log{"zone exit player", "player exit zone"}));
     }
 }
@@ -86,8 +86,8 @@ TEST_F(TriggerTest, StaticCollidersAloneNeverTriggerAndOrderIsByCreation) {
     auto* rb = ball->AddComponent<Rigidbody>();
     rb->useGravity = false;
     ball->AddComponent<TriggerLog>();
-    world.Step(kFrame);
-    world.Step(kFrame);
+    world.Step(Frame);
+    world.Step(Frame);
     EXPECT_EQ(Take(), (Log{"zoneA enter ball", "ball enter zoneA", "zoneB enter ball",
                            "ball enter zoneB"}));
 }

@@ -10,13 +10,13 @@
 
 #include "RenderTestSupport.h"
 #include "app/Programs.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/CharacterRenderer.h"
-#include "platform/DebugDraw.h"
-#include "platform/Renderer.h"
-#include "platform/Screen.h"
-#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/debug/DebugDraw.h"
+#include "platform/graphics/CharacterRenderer.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/object/Screen.h"
+#include "platform/object/World.h"
 
 namespace {
 

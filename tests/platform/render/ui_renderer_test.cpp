@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/Programs.h"
-#include "platform/Screen.h"
-#include "platform/World.h"
+#include "platform/object/Screen.h"
+#include "platform/object/World.h"
 #include "platform/render/RenderTestSupport.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFixture.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
-#include "platform/InputSource.h"
-#include "platform/Screen.h"
-#include "platform/TextInput.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSource.h"
+#include "platform/input/TextInput.h"
+#include "platform/object/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Screen.h"
+#include "platform/object/Screen.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/UiLayout.h"
 

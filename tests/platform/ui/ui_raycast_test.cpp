@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Screen.h"
+#include "platform/object/Screen.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFixture.h"

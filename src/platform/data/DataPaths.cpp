@@ -1,0 +1,46 @@
+#include "platform/data/DataPaths.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace engine {
+namespace {
+std::filesystem::path g_override;
+
+std::filesystem::path DefaultDataDir() {
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and must be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg != '\0') {
+        std::filesystem::path base(xdg);
+        if (base.is_absolute()) return base / "hivebreak";
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        throw std::runtime_error(
+            "Cannot find a data folder: HOME is not set and XDG_DATA_HOME is not an absolute "
+            "path. Set one of them or pass --data-dir.");
+    }
+    return std::filesystem::path(home) / ".local" / "share" / "hivebreak";
+}
+}  // namespace
+
+void SetDataDir(std::filesystem::path dir) {
+    g_override = dir.empty() ? std::filesystem::path() : std::filesystem::absolute(dir);
+}
+
+std::filesystem::path DataDir() {
+    std::filesystem::path dir = g_override.empty() ? DefaultDataDir() : g_override;
+    // Checked on every call, not once: the folder may have been removed while the game ran, and
+    // a stat is cheap next to the writes that follow.
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+        std::string reason = ec ? ec.message() : "a file of that name is in the way";
+        throw std::runtime_error("Cannot create the data folder '" + dir.string() + "': " + reason);
+    }
+    return dir;
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// A crude humanoid built from primitives (torso, head, two arms, two legs and a weapon in the
+// right hand), posed from the Animator on its own object or on a parent: the velocity
+// parameters drive a walk/run cycle, the aim angles tilt the upper body, the attack triggers
+// play a short recoil or swing, and death lays the figure flat.
+//
+// The posing state (cycle phase, gesture and fall timers) lives here and advances in
+// LateUpdate with the frame delta, after gameplay has written the frame's parameters. Pose()
+// turns that state into world matrices without touching OpenGL, so posing works headless and
+// the renderer only draws what Pose() says.
+//
+// The object's origin is the figure's feet; +z is the way it faces.
+#include <vector>
+
+#include "platform/graphics/Renderer.h"
+
+namespace engine {
+
+class Animator;
+
+enum class HeldWeapon { None, Gun, Bat };
+
+enum class CharacterPart { Torso, Head, LeftArm, RightArm, LeftLeg, RightLeg, Weapon };
+
+struct PosedPart {
+    CharacterPart part = CharacterPart::Torso;
+    PrimitiveShape shape = PrimitiveShape::Box;
+    // Box: its size; sphere: the diameter on every axis; capsule and cylinder: (2r, height, 2r),
+    // upright along the part's local y.
+    Vector3 size{1, 1, 1};
+    // The part's frame: its shape is centred on the origin. Limbs hang along local -y.
+    Matrix4 world{1.0f};
+    Color color;
+};
+
+class CharacterRenderer : public Renderer {
+    HB_REFLECT(CharacterRenderer, Renderer)
+public:
+    // The union of the posed parts' boxes, so culling follows a raised bat or a fallen body.
+    Bounds bounds() const override;
+
+    // Every part's world matrix for the current posing state. The weapon comes last and only
+    // while one is shown.
+    std::vector<PosedPart> Pose() const;
+    // The same into a caller's list (cleared first), so a renderer can reuse its storage.
+    void Pose(std::vector<PosedPart>& out) const;
+
+    // The look actually shown: the animator's "WeaponType" when gameplay writes one (Bat is
+    // the bat, every other type a gun), `held` otherwise.
+    HeldWeapon shownWeapon() const { return _sampled ? _shownWeapon : held; }
+    float walkPhase() const { return _phase; }  // radians, 0..2pi
+    bool isGesturing() const { return _gestureLeft > 0; }
+    bool isDead() const { return _dead; }
+
+    // `color` (from Renderer) is the body's.
+    Color headColor{0.93f, 0.76f, 0.62f, 1};
+    Color limbColor{0.25f, 0.27f, 0.33f, 1};
+    Color weaponColor{0.15f, 0.15f, 0.17f, 1};
+    float height = 1.8f;  // units, feet to the top of the head
+    HeldWeapon held = HeldWeapon::None;
+
+    // How long the attack gesture plays, seconds.
+    static constexpr float GestureDuration = 0.3f;
+
+protected:
+    void LateUpdate() override;
+
+private:
+    void ReadAnimator(Animator& animator);
+
+    // Sampled from the animator each frame.
+    float _velocityMagnitude = 0;
+    float _forwardVelocity = 0;
+    float _horizontalVelocity = 0;
+    float _aimVertical = 0;    // degrees, positive up
+    float _aimHorizontal = 0;  // degrees, positive right
+    bool _headcrabAttached = false;
+    bool _alternateAttack = false;  // "AttackNumber" 1 swings the other way
+    HeldWeapon _shownWeapon = HeldWeapon::None;
+    bool _sampled = false;  // until the first LateUpdate the designer's look shows
+
+    float _phase = 0;        // radians
+    float _gestureLeft = 0;  // seconds
+    float _hitLeft = 0;      // seconds
+    float _agonyLeft = 0;    // seconds
+    float _agonyClock = 0;   // seconds, drives the shake
+    bool _dead = false;
+    bool _wasDeadParameter = false;
+    float _fall = 0;  // 0 standing .. 1 lying
+};
+
+}  // namespace engine
+
+HB_ENUM_NAMES(engine::HeldWeapon, "None", "Gun", "Bat")
+HB_ENUM_NAMES(engine::CharacterPart, "Torso", "Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg",
+              "Weapon")

@@ -1,0 +1,47 @@
+#pragma once
+// Something drawn in the world. Visibility is decided on the CPU from the cameras' view
+// frusta against the renderer's world bounds, so culling works the same with no window.
+#include "platform/data/EnumNames.h"
+#include "platform/data/Reflection.h"
+#include "platform/math/Bounds.h"
+#include "platform/object/Component.h"
+
+namespace engine {
+
+class Camera;
+
+class Renderer : public Component {
+    HB_REFLECT(Renderer, Component)
+public:
+    virtual Bounds bounds() const = 0;
+    // Seen by an enabled camera of the active scene this frame.
+    bool isVisible() const;
+    bool IsVisibleFrom(const Camera& camera) const;
+
+    Color color{0.8f, 0.8f, 0.8f, 1};
+};
+
+enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder };
+
+// The primitive shapes the world is drawn with: a unit box scaled by size, a sphere, or an
+// upright capsule or cylinder, around the object's origin plus an offset.
+class PrimitiveRenderer : public Renderer {
+    HB_REFLECT(PrimitiveRenderer, Renderer)
+public:
+    Bounds bounds() const override;
+    // The local size of the shape (box: size; sphere: 2r; capsule and cylinder: 2r, height, 2r).
+    Vector3 LocalSize() const;
+
+    PrimitiveShape shape = PrimitiveShape::Box;
+    Vector3 size{1, 1, 1};  // box
+    float radius = 0.5f;    // sphere, capsule, cylinder
+    float height = 2;       // capsule, cylinder (total)
+    Vector3 offset{0, 0, 0};
+};
+
+// True when the box is at least partly inside the frustum of the view-projection matrix.
+bool FrustumContains(const Matrix4& viewProjection, const Bounds& box);
+
+}  // namespace engine
+
+HB_ENUM_NAMES(engine::PrimitiveShape, "Box", "Sphere", "Capsule", "Cylinder")

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/animation/Animator.h"
+#include "platform/graphics/CharacterRenderer.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float Frame = 1.0f / 60.0f;
+
+const PosedPart& PartOf(const std::vector<PosedPart>& parts, CharacterPart which) {
+    for (const PosedPart& p : parts)
+        if (p.part == which) return p;
+    ADD_FAILURE() << "no " << EnumName(which) << " in the pose";
+    return parts.front();
+}
+
+// The way a limb hangs (its local -y) or a part faces (its local +z), in world space.
+Vector3 Down(const PosedPart& p) {
+    return glm::normalize(-Vector3(p.world[1]));
+}
+Vector3 Up(const PosedPart& p) {
+    return glm::normalize(Vector3(p.world[1]));
+}
+Vector3 Forward(const PosedPart& p) {
+    return glm::normalize(Vector3(p.world[2]));
+}
+Vector3 Centre(const PosedPart& p) {
+    return Vector3(p.world[3]);
+}
+
+float MatrixDifference(const Matrix4& a, const Matrix4& b) {
+    float d = 0;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) d = std::max(d, std::fabs(a[c][r] - b[c][r]));
+    return d;
+}
+
+float ElevationDegrees(const Vector3& d) {
+    return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
+}
+
+// The animator sits on the character's root, the figure on a child, as gameplay finds them.
+class CharacterRendererTest : public ::testing::Test {
+protected:
+    World world;
+    GameObject* root = CreateGameObject("Human");
+    Animator* animator = root->AddComponent<Animator>();
+    CharacterRenderer* figure =
+        CreateGameObject("Model", &root->transform())->AddComponent<CharacterRenderer>();
+
+    void Run(float seconds) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / Frame)); i < n; ++i)
+            world.Step(Frame);
+    }
+};
+
+TEST_F(CharacterRendererTest, WalkingSwingsTheLegsInOppositePhaseAlongTheTravel) {
+    struct Case {
+        const char* name;
+        float magnitude, forward, horizontal;
+        float yaw;           // of the character, degrees
+        Vector3 swingAlong;  // world direction the feet move along; zero: they stay still
+    } cases[] = {
+        {"standing", 0, 0, 0, 0, Vectors::zero},
+        {"walking forward", 0.5f, 1, 0, 0, Vectors::forward},
+        {"running forward while turned right", 1, 1, 0, 90, Vectors::right},
+        {"strafing right", 0.5f, 0, 1, 0, Vectors::right},
+        {"walking backwards", 0.5f, -1, 0, 0, Vectors::forward},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->transform().SetEulerAngles(Vector3(0, c.yaw, 0));
+        animator->SetFloat("VelocityMagnitude", c.magnitude);
+        animator->SetFloat("ForwardVelocity", c.forward);
+        animator->SetFloat("HorizontalVelocity", c.horizontal);
+        Run(0.1f);
+        const std::vector<PosedPart> first = figure->Pose();
+        float lowest = 1, highest = -1, changed = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            Run(Frame);
+            std::vector<PosedPart> pose = figure->Pose();
+            const PosedPart& left = PartOf(pose, CharacterPart::LeftLeg);
+            const PosedPart& right = PartOf(pose, CharacterPart::RightLeg);
+            changed =
+                std::max(changed, MatrixDifference(left.world, PartOf(first, left.part).world));
+            if (c.swingAlong == Vectors::zero) continue;
+            float l = glm::dot(Down(left), c.swingAlong), r = glm::dot(Down(right), c.swingAlong);
+            ASSERT_NEAR(l, -r, 1e-3f) << "frame " << frame;
+            lowest = std::min(lowest, l);
+            highest = std::max(highest, l);
+            // Nothing sideways of the travel.
+            Vector3 across = glm::cross(Vectors::up, c.swingAlong);
+            ASSERT_NEAR(glm::dot(Down(left), across), 0, 1e-3f) << "frame " << frame;
+        }
+        if (c.swingAlong == Vectors::zero) {
+            EXPECT_LT(changed, 1e-6f);
+        } else {
+            // A swing of at least 20 degrees each way within a second.
+            EXPECT_LT(lowest, -0.34f);
+            EXPECT_GT(highest, 0.34f);
+        }
+    }
+}
+
+TEST_F(CharacterRendererTest, AimingTiltsTheUpperBodyAndPointsTheGunAtTheTarget) {
+    struct Case {
+        float vertical, horizontal;  // degrees
+    } cases[] = {{40, 0}, {-30, 0}, {0, 25}, {0, -25}, {20, 15}};
+    figure->held = HeldWeapon::Gun;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.vertical) + "," + std::to_string(c.horizontal));
+        animator->SetFloat("AimVertical", c.vertical);
+        animator->SetFloat("AimHorizontal", c.horizontal);
+        Run(Frame);
+        std::vector<PosedPart> pose = figure->Pose();
+        Vector3 chest = Forward(PartOf(pose, CharacterPart::Torso));
+        EXPECT_EQ(chest.y > 0.05f, c.vertical > 0);
+        EXPECT_EQ(chest.y < -0.05f, c.vertical < 0);
+        EXPECT_EQ(chest.x > 0.05f, c.horizontal > 0);
+        EXPECT_EQ(chest.x < -0.05f, c.horizontal < 0);
+        // Upper body and arms together raise the barrel by the whole aim angle.
+        Vector3 barrel = Down(PartOf(pose, CharacterPart::Weapon));
+        EXPECT_NEAR(ElevationDegrees(barrel), c.vertical, 0.5f);
+        EXPECT_NEAR(std::atan2(barrel.x, barrel.z) * Mathf::Rad2Deg, c.horizontal, 0.5f);
+    }
+}
+
+TEST_F(CharacterRendererTest, DeathLaysTheFigureFlatOnTheGround) {
+    struct Case {
+        const char* name;
+        bool byBool;
+    } cases[] = {{"IsDead", true}, {"OnDead", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        auto* human = CreateGameObject("Human");
+        auto* anim = human->AddComponent<Animator>();
+        auto* body = human->AddComponent<CharacterRenderer>();
+        body->held = HeldWeapon::Gun;
+        human->transform().SetPosition(Vector3(3, 0, -2));
+        anim->SetFloat("VelocityMagnitude", 1);  // dying mid-stride
+        anim->SetFloat("AimVertical", 30);
+        for (int i = 0; i < 20; ++i) fresh.Step(Frame);
+        if (c.byBool)
+            anim->SetBool("IsDead", true);
+        else
+            anim->SetTrigger("OnDead");
+        for (int i = 0; i < 60; ++i) fresh.Step(Frame);
+
+        EXPECT_TRUE(body->isDead());
+        std::vector<PosedPart> pose = body->Pose();
+        const PosedPart& torso = PartOf(pose, CharacterPart::Torso);
+        EXPECT_LT(std::fabs(Up(torso).y), 0.05f) << "the torso's axis is not horizontal";
+        EXPECT_LT(Centre(torso).y, 0.3f);
+        for (const PosedPart& p : pose) {
+            SCOPED_TRACE(EnumName(p.part));
+            Bounds b = Bounds::Transformed({Vectors::zero, p.size * 0.5f}, p.world);
+            EXPECT_GT(b.min().y, -0.05f) << "sinks into the ground";
+            EXPECT_LT(b.max().y, 0.6f) << "still raised";
+        }
+        // The legs stopped walking.
+        Matrix4 leg = PartOf(pose, CharacterPart::LeftLeg).world;
+        for (int i = 0; i < 10; ++i) fresh.Step(Frame);
+        EXPECT_LT(MatrixDifference(leg, PartOf(body->Pose(), CharacterPart::LeftLeg).world), 1e-6f);
+
+        // Only a dead flag turned off again raises the body; the trigger alone has none.
+        anim->SetBool("IsDead", false);
+        for (int i = 0; i < 60; ++i) fresh.Step(Frame);
+        EXPECT_EQ(body->isDead(), !c.byBool);
+        EXPECT_EQ(Up(PartOf(body->Pose(), CharacterPart::Torso)).y > 0.9f, c.byBool);
+    }
+}
+
+TEST_F(CharacterRendererTest, TriggersPlayAGestureThatEnds) {
+    struct Case {
+        const char* trigger;
+        std::optional<float> weaponType;  // written by gameplay, or not at all
+        HeldWeapon shown;
+        CharacterPart moving;
+        float duration;  // seconds
+    } cases[] = {
+        {"Shoot", 1.0f, HeldWeapon::Gun, CharacterPart::RightArm, 0.3f},
+        {"Shoot", 2.0f, HeldWeapon::Bat, CharacterPart::RightArm, 0.3f},
+        {"Attack", std::nullopt, HeldWeapon::None, CharacterPart::RightArm, 0.3f},
+        {"OnHitted", 0.0f, HeldWeapon::Gun, CharacterPart::Torso, 0.25f},
+        {"OnAgony", std::nullopt, HeldWeapon::None, CharacterPart::Head, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        World fresh;
+        auto* human = CreateGameObject("Human");
+        auto* anim = human->AddComponent<Animator>();
+        auto* body = human->AddComponent<CharacterRenderer>();
+        if (c.weaponType) anim->SetFloat("WeaponType", *c.weaponType);
+        fresh.Step(Frame);
+        EXPECT_EQ(body->shownWeapon(), c.shown);
+        const Matrix4 rest = PartOf(body->Pose(), c.moving).world;
+
+        anim->SetTrigger(c.trigger);
+        fresh.Step(Frame);
+        EXPECT_FALSE(anim->GetTrigger(c.trigger)) << "the trigger was not consumed";
+        float moved = 0;
+        int frames = static_cast<int>(std::lround(c.duration / Frame));
+        for (int i = 1; i < frames - 1; ++i) {
+            fresh.Step(Frame);
+            moved = std::max(moved, MatrixDifference(rest, PartOf(body->Pose(), c.moving).world));
+        }
+        EXPECT_GT(moved, 0.1f) << "no visible gesture";
+        for (int i = 0; i < 4; ++i) fresh.Step(Frame);
+        EXPECT_FALSE(body->isGesturing());
+        EXPECT_LT(MatrixDifference(rest, PartOf(body->Pose(), c.moving).world), 1e-4f)
+            << "the gesture did not return to rest";
+    }
+}
+
+TEST_F(CharacterRendererTest, BoundsFollowTheRaisedBatAndTheFallenBody) {
+    figure->held = HeldWeapon::Bat;
+    Run(Frame);
+    Bounds standing = figure->bounds();
+    EXPECT_GT(standing.max().y, figure->height + 0.3f) << "the raised bat is outside";
+    EXPECT_NEAR(standing.min().y, 0, 0.05f);
+    animator->SetBool("IsDead", true);
+    Run(1);
+    Bounds lying = figure->bounds();
+    EXPECT_LT(lying.max().y, 0.6f);
+    EXPECT_LT(lying.min().z, -figure->height + 0.3f) << "the head lies behind the heels";
+}
+
+}  // namespace
