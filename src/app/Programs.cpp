@@ -53,14 +53,14 @@ int LoadWorld(engine::World& world, const Options& o) {
 }  // namespace
 
 namespace {
-int RunMode(engine::World& world, const Options& o) {
-    if (int status = LoadWorld(world, o)) return status;
+int RunMode(const std::shared_ptr<engine::World>& world, const Options& o) {
+    if (int status = LoadWorld(*world, o)) return status;
     if (o.view) return RunView(world, o);
     if (!o.screenshot.empty()) {
         if (o.autoplay) engine::Input::SetSource(std::make_shared<game::AutoplayBot>());
-        return RunScreenshot(world, o);
+        return RunScreenshot(*world, o);
     }
-    return RunHeadlessLoop(world, o);
+    return RunHeadlessLoop(*world, o);
 }
 }  // namespace
 
@@ -78,7 +78,7 @@ int RunWithWorld(const Options& o) {
     }
     int status = 0;
     {
-        engine::World world;
+        auto world = std::make_shared<engine::World>();
         status = RunMode(world, o);
     }
     engine::Trace::Close();

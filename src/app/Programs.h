@@ -1,6 +1,7 @@
 #pragma once
 // The program's modes, kept apart from the command-line parsing.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,7 +13,7 @@ namespace hb {
 
 struct Options {
     bool headless = false;
-    bool autoplay = false;    // the bot plays the level (headless only)
+    bool autoplay = false;    // the bot plays the level (headless, screenshot or view)
     double maxSeconds = 600;  // game seconds an autoplay run may last
     bool validate = false;
     bool view = false;       // open a window on the scene
@@ -37,8 +38,9 @@ int RunWithWorld(const Options& options);
 int RunHeadlessLoop(engine::World& world, const Options& options);
 int RunValidate(const Options& options);
 
-// The window modes get a world whose scene is already loaded.
-int RunView(engine::World& world, const Options& options);
+// The window modes get a world whose scene is already loaded. The view shares the world:
+// in the browser its frames go on after the call has returned.
+int RunView(std::shared_ptr<engine::World> world, const Options& options);
 int RunScreenshot(engine::World& world, const Options& options);
 
 }  // namespace hb

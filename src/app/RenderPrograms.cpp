@@ -1,12 +1,11 @@
 // The two modes that draw: a window on the running scene, and a single off-screen frame
 // written as a PNG.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include <thread>
 
+#include "app/AutoplayBot.h"
 #include "app/Programs.h"
 #include "app/SceneFileWatcher.h"
 #include "platform/camera/Camera.h"
@@ -15,9 +14,9 @@
 #include "platform/input/EventInputSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/TextInput.h"
-#include "platform/object/Application.h"
 #include "platform/object/Screen.h"
 #include "platform/object/World.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/PointerEvents.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
@@ -31,7 +30,6 @@ namespace {
 
 constexpr int WindowWidth = 1280;
 constexpr int WindowHeight = 720;
-constexpr float LongestFrame = 0.1f;  // seconds of game time one window frame may advance
 
 // Points the main camera (made if the scene has none) at the named object. False when the
 // scene has no such object.
@@ -90,51 +88,65 @@ std::shared_ptr<engine::EventInputSource> ConnectPointer(engine::Window& window)
     return source;
 }
 
+// The window on the running scene, frame by frame.
+class ViewLoop final : public engine::FrameLoop {
+public:
+    ViewLoop(std::shared_ptr<engine::World> world, const Options& options)
+        : _world(std::move(world)),
+          _window({.title = "Hivebreak", .width = WindowWidth, .height = WindowHeight}),
+          _follow(*_world, options.follow),
+          _sceneFile(*_world) {
+        if (options.autoplay)
+            engine::Input::SetSource(std::make_shared<game::AutoplayBot>());
+        else
+            _pointer = ConnectPointer(_window);
+    }
+    ~ViewLoop() override { engine::Input::SetSource(nullptr); }
+
+    // False (with a message) when the object to follow is missing.
+    bool AttachFollow() { return _follow.AttachNow(); }
+
+    bool BeginFrame() override {
+        _window.PollEvents();
+        if (_window.quitRequested() || _window.WasPressed(engine::Key::Escape)) return false;
+        // While a text field is edited, letters are typing, not shortcuts.
+        if (_window.WasPressed(engine::Key::F1) ||
+            (_window.WasPressed(engine::Key::G) && !engine::TextInput::active()))
+            engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
+        _sceneFile.Poll();
+        return true;
+    }
+    void Step(float seconds) override { _world->Step(seconds); }
+    void Draw() override {
+        _renderer.Render(*_world, _window.drawableWidth(), _window.drawableHeight());
+        _ui.Render(*_world, _window.drawableWidth(), _window.drawableHeight());
+        _window.SwapBuffers();
+    }
+    bool VSyncWaits() const override { return _window.vSyncActive(); }
+
+private:
+    std::shared_ptr<engine::World> _world;
+    engine::Window _window;
+    engine::SceneRenderer _renderer;
+    engine::UiRenderer _ui;
+    FollowRequest _follow;
+    std::shared_ptr<engine::EventInputSource> _pointer;
+    SceneFileWatcher _sceneFile;
+};
+
 }  // namespace
 
-int RunView(engine::World& world, const Options& options) {
+int RunView(std::shared_ptr<engine::World> world, const Options& options) {
+    std::unique_ptr<ViewLoop> loop;
     try {
-        engine::Window window({.title = "Hivebreak", .width = WindowWidth, .height = WindowHeight});
-        engine::SceneRenderer renderer;
-        engine::UiRenderer ui;
-        FollowRequest follow(world, options.follow);
-        if (!follow.AttachNow()) return 2;
-        if (options.debugView) engine::DebugDraw::SetEnabled(true);
-        auto pointer = ConnectPointer(window);
-        SceneFileWatcher sceneFile(world);
-
-        using Clock = std::chrono::steady_clock;
-        Clock::time_point last = Clock::now();
-        while (true) {
-            const Clock::time_point frameStart = Clock::now();
-            window.PollEvents();
-            if (window.quitRequested() || window.WasPressed(engine::Key::Escape)) break;
-            // While a text field is edited, letters are typing, not shortcuts.
-            if (window.WasPressed(engine::Key::F1) ||
-                (window.WasPressed(engine::Key::G) && !engine::TextInput::active()))
-                engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
-
-            sceneFile.Poll();
-            float elapsed = std::chrono::duration<float>(frameStart - last).count();
-            last = frameStart;
-            world.Step(std::min(elapsed, LongestFrame));
-            renderer.Render(world, window.drawableWidth(), window.drawableHeight());
-            ui.Render(world, window.drawableWidth(), window.drawableHeight());
-            window.SwapBuffers();
-
-            int target = engine::Application::targetFrameRate();
-            if (target > 0 && !window.vSyncActive())
-                std::this_thread::sleep_until(frameStart +
-                                              std::chrono::duration_cast<Clock::duration>(
-                                                  std::chrono::duration<double>(1.0 / target)));
-        }
-        engine::Input::SetSource(nullptr);
-        return 0;
+        loop = std::make_unique<ViewLoop>(std::move(world), options);
     } catch (const std::exception& e) {
-        engine::Input::SetSource(nullptr);
         std::fprintf(stderr, "The view could not run: %s\n", e.what());
         return 1;
     }
+    if (!loop->AttachFollow()) return 2;
+    if (options.debugView) engine::DebugDraw::SetEnabled(true);
+    return engine::RunFrameLoop(std::move(loop));
 }
 
 int RunScreenshot(engine::World& world, const Options& options) {

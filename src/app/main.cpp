@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     app.add_flag(
         "--autoplay", o.autoplay,
         "let the bot play the level: headless, it prints 'outcome: Victory|Defeat|Timeout' "
-        "and exits with 0, 3 or 4; with --screenshot, it plays the frames before the picture");
+        "and exits with 0, 3 or 4; with --screenshot, it plays the frames before the picture; "
+        "with --view, it plays on in the window");
     app.add_option("--max-seconds", o.maxSeconds, "game seconds an autoplay run may last")
         ->check(CLI::PositiveNumber);
     auto* view = app.add_flag("--view", o.view, "open a window on the scene");
@@ -51,8 +52,9 @@ int main(int argc, char** argv) {
         std::cerr << "hivebreak: " << e.what() << "\n\n" << app.help();
         return 2;
     }
-    if (o.autoplay && !o.headless && o.screenshot.empty()) {
-        std::cerr << "hivebreak: --autoplay needs --headless or --screenshot\n\n" << app.help();
+    if (o.autoplay && !o.headless && o.screenshot.empty() && !o.view) {
+        std::cerr << "hivebreak: --autoplay needs --headless, --screenshot or --view\n\n"
+                  << app.help();
         return 2;
     }
     if (o.validate) return hb::RunValidate(o);

@@ -15,4 +15,9 @@ void SetDataDir(std::filesystem::path dir);
 // created, or when neither variable gives a usable location.
 std::filesystem::path DataDir();
 
+// Called after each committed save to the data folder. The desktop's file system already
+// holds it; in the browser the folder is kept in memory and copied to the browser's own
+// storage from here.
+void SavesCommitted();
+
 }  // namespace engine

@@ -8,7 +8,9 @@ namespace engine::gl {
 namespace {
 GLuint CompileShader(GLenum type, const char* source, const char* name) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = ShaderSource(source);
+    const char* const texts[] = {text.c_str()};
+    glShaderSource(shader, 1, texts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,8 +1,6 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/GlProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
@@ -240,10 +238,8 @@ struct SceneRenderer::Gl {
 };
 
 SceneRenderer::SceneRenderer() : _gl(std::make_unique<Gl>()) {
-    if (epoxy_gl_version() < 33)
-        throw std::runtime_error("The renderer needs OpenGL 3.3; the context offers " +
-                                 std::to_string(epoxy_gl_version() / 10) + "." +
-                                 std::to_string(epoxy_gl_version() % 10) + ".");
+    if (std::string problem = gl::ContextProblem(); !problem.empty())
+        throw std::runtime_error(problem);
     Gl& g = *_gl;
     g.lit = gl::LinkProgram(LitVertexShader, LitFragmentShader, "lit");
     try {
@@ -310,7 +306,7 @@ void SceneRenderer::Render(World& world, int width, int height) {
 
     glViewport(0, 0, width, height);
     glClearColor(background.r, background.g, background.b, 1);
-    glClearDepth(1);
+    gl::ClearDepth(1);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
