@@ -65,10 +65,11 @@ hb_web_library(SDL2::SDL2 FILES libSDL2.a INCLUDE "${prefix}/include/SDL2"
 # OpenGL ES 3.0 is WebGL 2, provided by Emscripten itself; there is no loader to link.
 hb_web_library(PkgConfig::EPOXY LINK_OPTIONS -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 if(HB_BUILD_TESTS)
-  # Test programs run under node on the real file system (the fixtures, temporary folders)
-  # and end with their status.
+  # Test programs run under node on the real file system (the fixtures, temporary folders),
+  # each with a temporary folder of its own, and end with their status.
   hb_web_library(GTest::gtest FILES libgtest.a INCLUDE "${prefix}/include"
-    LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+    LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+      "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web/test-environment.js")
   hb_web_library(GTest::gmock FILES libgmock.a INCLUDE "${prefix}/include" LINK GTest::gtest)
   hb_web_library(GTest::gtest_main FILES libgtest_main.a LINK GTest::gtest)
   hb_web_library(GTest::gmock_main FILES libgmock_main.a LINK GTest::gmock)
@@ -84,7 +85,7 @@ function(hb_package_program target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@${HB_PACKAGED_CONTENT}"
     "SHELL:--extern-pre-js ${web}/prelude.js" "SHELL:--pre-js ${web}/runtime.js"
     -lidbfs.js -lnodefs.js -sEXIT_RUNTIME=1 -sENVIRONMENT=web,node
-    "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS']")
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','ccall']")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${web}/prelude.js ${web}/runtime.js ${data})
   set(page ${CMAKE_BINARY_DIR}/index.html)
