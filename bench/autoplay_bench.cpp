@@ -62,5 +62,8 @@ void BM_AutoplayLevel(benchmark::State& state, const std::string& level) {
 
 BENCHMARK_CAPTURE(BM_AutoplayLevel, Level1, std::string("Level1"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AutoplayLevel, Level2, std::string("Level2"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoplayLevel, Graveyard, std::string("Graveyard"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoplayLevel, Nest, std::string("Nest"))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "combat/ShootingBehaviour.h"
 #include "combat/WeaponData.h"
 #include "combat/WeaponObject.h"
+#include "enemies/MomBehaviour.h"
 #include "entities/EntityStats.h"
 #include "entities/PlayerBehaviour.h"
 #include "level/FinishTrigger.h"
@@ -15,7 +16,6 @@
 #include "level/LevelManager.h"
 #include "level/UILevelStarter.h"
 #include "platform/camera/Camera.h"
-#include "platform/data/Reflection.h"
 #include "platform/math/Mathf.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/object/Screen.h"
@@ -175,9 +175,6 @@ void AutoplayBot::Skip(engine::GameObject& enemy) {
 }
 
 EntityBehaviour* AutoplayBot::NearestLivingEnemy(const Vector3& from, bool targetsOnly) const {
-    // Level targets are known by their registered name, as the level's census knows them.
-    const engine::TypeInfo* targetType = engine::Types::Find("MomBehaviour");
-    if (targetsOnly && !targetType) return nullptr;
     EntityBehaviour* best = nullptr;
     float bestDistance = engine::Mathf::Infinity;
     for (EntityBehaviour* e : engine::FindObjectsOfType<EntityBehaviour>()) {
@@ -185,10 +182,8 @@ EntityBehaviour* AutoplayBot::NearestLivingEnemy(const Vector3& from, bool targe
         if (!stats || stats->Type() != EntityType::Enemy || stats->IsDead()) continue;
         // Not the layer: a dormant enemy lies off the enemy layers until it wakes.
         if (IsSkipped(e->gameObject())) continue;
-        if (targetsOnly) {
-            const engine::TypeInfo* type = e->GetTypeInfo();
-            if (!type || !type->IsA(*targetType)) continue;
-        }
+        // The level's targets are its mothers.
+        if (targetsOnly && !dynamic_cast<MomBehaviour*>(e)) continue;
         float d = FlatDistance(from, e->transform().position());
         if (d < bestDistance) {
             bestDistance = d;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "app/AutoplayBot.h"
@@ -18,6 +19,9 @@
 #include "platform/object/World.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/PointerEvents.h"
+#if HB_HAS_INSPECTOR
+#include "platform/render/Inspector.h"
+#endif
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
@@ -80,10 +84,14 @@ private:
 };
 
 // The window's mouse and finger events drive the pointer, so a mouse drag steers as a finger
-// would.
-std::shared_ptr<engine::EventInputSource> ConnectPointer(engine::Window& window) {
+// would. Events a tool over the game takes (the inspector) never reach it.
+std::shared_ptr<engine::EventInputSource> ConnectPointer(
+    engine::Window& window, std::function<bool(const SDL_Event&)> takenByTool = {}) {
     auto source = std::make_shared<engine::EventInputSource>();
-    window.SetEventHook([source](const SDL_Event& e) { engine::FeedPointerEvent(*source, e); });
+    window.SetEventHook([source, takenByTool](const SDL_Event& e) {
+        if (takenByTool && takenByTool(e)) return;
+        engine::FeedPointerEvent(*source, e);
+    });
     engine::Input::SetSource(source);
     return source;
 }
@@ -95,16 +103,28 @@ public:
         : _world(std::move(world)),
           _window({.title = "Hivebreak", .width = WindowWidth, .height = WindowHeight}),
           _follow(*_world, options.follow),
+#if HB_HAS_INSPECTOR
+          _inspector(_window, *_world),
+#endif
           _sceneFile(*_world) {
         if (options.autoplay)
             engine::Input::SetSource(std::make_shared<game::AutoplayBot>());
         else
+#if HB_HAS_INSPECTOR
+            _pointer = ConnectPointer(
+                _window, [this](const SDL_Event& e) { return _inspector.ProcessEvent(e); });
+#else
             _pointer = ConnectPointer(_window);
+#endif
     }
-    ~ViewLoop() override { engine::Input::SetSource(nullptr); }
+    ~ViewLoop() override {
+        engine::Input::SetSource(nullptr);
+    }
 
     // False (with a message) when the object to follow is missing.
-    bool AttachFollow() { return _follow.AttachNow(); }
+    bool AttachFollow() {
+        return _follow.AttachNow();
+    }
 
     bool BeginFrame() override {
         _window.PollEvents();
@@ -113,16 +133,26 @@ public:
         if (_window.WasPressed(engine::Key::F1) ||
             (_window.WasPressed(engine::Key::G) && !engine::TextInput::active()))
             engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
+#if HB_HAS_INSPECTOR
+        if (_window.WasPressed(engine::Key::F2)) _inspector.Toggle();
+#endif
         _sceneFile.Poll();
         return true;
     }
-    void Step(float seconds) override { _world->Step(seconds); }
+    void Step(float seconds) override {
+        _world->Step(seconds);
+    }
     void Draw() override {
         _renderer.Render(*_world, _window.drawableWidth(), _window.drawableHeight());
         _ui.Render(*_world, _window.drawableWidth(), _window.drawableHeight());
+#if HB_HAS_INSPECTOR
+        _inspector.Draw();
+#endif
         _window.SwapBuffers();
     }
-    bool VSyncWaits() const override { return _window.vSyncActive(); }
+    bool VSyncWaits() const override {
+        return _window.vSyncActive();
+    }
 
 private:
     std::shared_ptr<engine::World> _world;
@@ -130,6 +160,9 @@ private:
     engine::SceneRenderer _renderer;
     engine::UiRenderer _ui;
     FollowRequest _follow;
+#if HB_HAS_INSPECTOR
+    engine::Inspector _inspector;
+#endif
     std::shared_ptr<engine::EventInputSource> _pointer;
     SceneFileWatcher _sceneFile;
 };

@@ -5,6 +5,9 @@
 #include "combat/PlayerAimBehaviour.h"
 #include "core/GameConstants.h"
 #include "core/ObjectPooler.h"
+#include "core/TransformExtensions.h"
+#include "core/Vector3Extension.h"
+#include "enemies/RagdollController.h"
 #include "entities/ControllerPhysics.h"
 #include "entities/HumanBehaviour.h"
 #include "entities/PlayerBehaviour.h"
@@ -13,6 +16,8 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
 #include "platform/object/World.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
 
 namespace game {
@@ -82,6 +87,7 @@ void EnemyBehaviour::Awake() {
     EntityPathfinder::Awake();
     _animator = gameObject().GetComponentInChildren<engine::Animator>(true);
     _controllerPhysics = gameObject().GetComponentInChildren<ControllerPhysics>(true);
+    _ragdoll = gameObject().GetComponentInChildren<RagdollController>(true);
     _player = engine::FindObjectOfType<PlayerBehaviour>();
     _taskManager = TaskManager();
     _targetDisappearSubscription =
@@ -92,7 +98,11 @@ void EnemyBehaviour::Awake() {
 
 void EnemyBehaviour::OnDestroy() {
     OnTargetDisappear.Unsubscribe(_targetDisappearSubscription);
-    if (_stats) _stats->OnDied.Unsubscribe(_diedSubscription);
+    if (_stats) {
+        _stats->OnDied.Unsubscribe(_diedSubscription);
+        _stats->OnDamageTaken.Unsubscribe(_hitSubscription);
+        _stats->OnDied.Unsubscribe(_deathSubscription);
+    }
     OnRequiredRemoveAttacker();
     EntityPathfinder::OnDestroy();
 }
@@ -221,11 +231,7 @@ void EnemyBehaviour::TakeRecoil(const engine::Vector3& direction) {
     float limit = length - glm::length(f);
     engine::Vector3 push(0);
     if (limit > 0 && length > 0) push = limit < length ? direction * (limit / length) : direction;
-    if (_animator) {
-        _animator->SetFloat(Params().HitReactionNumber,
-                            static_cast<float>(engine::Random::Range(0, 2)));
-        _animator->SetTrigger(Params().OnHitted);
-    }
+    PlayHitReaction();
     if (_controllerPhysics) _controllerPhysics->AddForce(push);
 }
 
@@ -259,6 +265,77 @@ void EnemyBehaviour::StrikeTarget(float damage, float deley) {
     if (ObjectPooler* pool = ObjectPooler::Instance)
         pool->SpawnObjectFromPool("BloodFX", Target()->transform().position(),
                                   engine::IdentityRotation());
+}
+
+void EnemyBehaviour::ChaseAndAttack(float speed, MyTimer& attackTimer, float attackRange,
+                                    std::function<void()> attackTask) {
+    const float dt = engine::Time::deltaTime();
+    const engine::Vector3 targetPosition = Target()->transform().position();
+    float d = glm::length(targetPosition - transform().position());
+    engine::Vector3 facing;
+    if (d > StopDistance) {
+        PathfindingMove(speed);
+        facing = MoveDirection();
+    } else {
+        facing = engine::Mathf::Normalized(
+            Vector3Extension::ExcludeY(targetPosition - transform().position()));
+    }
+    TransformExtensions::LookInDirection(transform(), facing, TurnSpeed * dt);
+    attackTimer.Tick(dt);
+    if (attackTimer.Finished() &&
+        glm::length(targetPosition - transform().position()) <= attackRange)
+        _taskManager.AddTask("Attack", AttackTaskTime, std::move(attackTask));
+}
+
+void EnemyBehaviour::RescanTarget(StopWatch& watch, float updateTime, float range) {
+    if (!watch.Check(updateTime)) return;
+    watch.Reset();
+    SetTarget(GetHuman(range));
+    if (EntityBehaviour* t = Target(); t && PathfindingTarget() != &t->transform())
+        SetPathfindingTarget(&t->transform());
+}
+
+void EnemyBehaviour::SubscribeHitAndDeath(std::function<void()> onHit,
+                                          std::function<void()> onDeath) {
+    if (!_stats) return;
+    _hitSubscription = _stats->OnDamageTaken.Subscribe(std::move(onHit), this);
+    _deathSubscription = _stats->OnDied.Subscribe(std::move(onDeath), this);
+}
+
+bool EnemyBehaviour::BeginHitReaction(MyTimer& hitReactionTimer, MyTimer* attackTimer) {
+    if (!hitReactionTimer.Finished()) return false;
+    if (attackTimer) attackTimer->Reset();
+    hitReactionTimer.Reset();
+    return true;
+}
+
+void EnemyBehaviour::PlayHitReaction(std::optional<int> number) {
+    if (!_animator) return;
+    int n = number ? *number : engine::Random::Range(0, 2);
+    _animator->SetFloat(Params().HitReactionNumber, static_cast<float>(n));
+    _animator->SetTrigger(Params().OnHitted);
+}
+
+void EnemyBehaviour::TriggerDeath() {
+    gameObject().SetLayer(0);
+    if (_controller) _controller->SetEnabled(false);
+    if (auto* first = gameObject().GetComponent<engine::Collider>()) first->SetEnabled(false);
+    if (!_animator) return;
+    _animator->SetFloat(Params().DeathNumber, static_cast<float>(engine::Random::Range(0, 2)));
+    _animator->SetTrigger(Params().OnDead);
+}
+
+void EnemyBehaviour::ReviveChasingPlayer() {
+    if (_stats) _stats->ResetHealth();
+    if (PlayerBehaviour* player = Player()) {
+        SetTarget(player);
+        SetPathfindingTarget(&player->transform());
+    }
+}
+
+void EnemyBehaviour::RespawnChasingPlayer() {
+    ReviveChasingPlayer();
+    if (_ragdoll) _ragdoll->DisablePuppet();
 }
 
 }  // namespace game

@@ -4,6 +4,11 @@
 // slot held on it, the movement, hit and death animator parameters, knock-back recoil, timed
 // slow-downs, and a named-task table for the subclasses' attack, hit and emote timing.
 // Subclasses decide when to look for targets, how to move and how to attack.
+#include <functional>
+#include <optional>
+
+#include "core/MyTimer.h"
+#include "core/StopWatch.h"
 #include "core/TaskManager.h"
 #include "entities/EntityPathfinder.h"
 #include "entities/IHandleMeleeRecoil.h"
@@ -19,12 +24,19 @@ namespace game {
 class ControllerPhysics;
 class HumanBehaviour;
 class PlayerBehaviour;
+class RagdollController;
 
 class EnemyBehaviour : public EntityPathfinder, public IHandleMeleeRecoil, public IHandleSlowDown {
     HB_REFLECT(EnemyBehaviour, EntityPathfinder)
 public:
     // Each dead ally of the player adds this share of every hit.
     static constexpr float PlayerDamageScaling = 0.2f;
+
+    // The chase of the task-driven enemies: closer than StopDistance they stop walking and
+    // only turn to their target, at TurnSpeed; a strike is the task "Attack" of AttackTaskTime.
+    static constexpr float StopDistance = 1.5f;     // units
+    static constexpr float TurnSpeed = 500;         // degrees per second
+    static constexpr float AttackTaskTime = 0.75f;  // seconds
 
     // When false the enemy never picks a human and does not turn on whoever hits it.
     bool CanFindTarget = true;
@@ -68,6 +80,10 @@ public:
     // IHandleSlowDown: overlapping slow-downs multiply and each gives back its own share.
     void TakeSlowDown(float time, float strength) override;
 
+    // The death pose of the task-driven enemies: off the entity layers, the capsule and the
+    // first collider off, one of the two death animations.
+    void TriggerDeath();
+
 protected:
     void Awake() override;
     void Update() override;
@@ -81,6 +97,29 @@ protected:
     // The strike the task-driven enemies share: the attack animation, a blood effect on the
     // target, and the hit landing deley seconds later if target and striker still live.
     void StrikeTarget(float damage, float deley);
+
+    // What the task-driven enemies share besides the strike. The chase step: walk the path
+    // while farther than StopDistance from the target, else face it; turn; tick attackTimer
+    // and, once it has run out with the target within attackRange, schedule "Attack".
+    void ChaseAndAttack(float speed, MyTimer& attackTimer, float attackRange,
+                        std::function<void()> attackTask);
+    // Once watch has counted updateTime seconds: restart it and take the nearest human in
+    // range as target (a found one also becomes the pathfinding target).
+    void RescanTarget(StopWatch& watch, float updateTime, float range);
+    // The hit and death handlers on the stats, after the base's own (so that on death the base
+    // handling runs first); unsubscribed on destruction.
+    void SubscribeHitAndDeath(std::function<void()> onHit, std::function<void()> onDeath);
+    // At most one reaction per hitReactionTimer period: false while it runs; otherwise it
+    // restarts that timer, and attackTimer when given, so the reaction postpones the strike.
+    bool BeginHitReaction(MyTimer& hitReactionTimer, MyTimer* attackTimer);
+    // Sets "HitReactionNumber" (a random 0 or 1 when no number is given) and fires "OnHitted".
+    void PlayHitReaction(std::optional<int> number = std::nullopt);
+    // Back to life from the pool chasing the player: full health (which restores the layer
+    // and the colliders), the player as target and as pathfinding target.
+    void ReviveChasingPlayer();
+    // ReviveChasingPlayer with the ragdoll handed back to the animation.
+    void RespawnChasingPlayer();
+    RagdollController* Ragdoll() const { return _ragdoll; }
 
     float _rotationSpeed = 400;     // degrees per second
     int _points = 1;                // weight in the level's target and kill tallies
@@ -99,6 +138,8 @@ private:
 
     engine::Event<>::Id _targetDisappearSubscription = 0;
     engine::Event<>::Id _diedSubscription = 0;
+    engine::Event<>::Id _hitSubscription = 0, _deathSubscription = 0;
+    RagdollController* _ragdoll = nullptr;  // may be absent
     // The shares the running slow-downs took away; given back when the routines are cut short.
     float _slowDownShares = 0;
 };

@@ -1,7 +1,5 @@
 #include "enemies/SpawnedEnemyBehaviour.h"
 
-#include "enemies/RagdollController.h"
-#include "entities/PlayerBehaviour.h"
 #include "platform/data/ReflectionBuilder.h"
 
 namespace game {
@@ -10,23 +8,13 @@ HB_REGISTER(SpawnedEnemyBehaviour)
 
 void SpawnedEnemyBehaviour::Reflect(engine::Reflector<SpawnedEnemyBehaviour>&) {}
 
-void SpawnedEnemyBehaviour::Awake() {
-    TestEnemyBehaviour::Awake();
-    _ragdoll = gameObject().GetComponentInChildren<RagdollController>(true);
-}
-
 void SpawnedEnemyBehaviour::Update() {
     TestEnemyBehaviour::Update();
     EnableAvoiding = _isMoved;
 }
 
 void SpawnedEnemyBehaviour::OnObjectSpawn() {
-    if (_stats) _stats->ResetHealth();
-    if (PlayerBehaviour* player = Player()) {
-        SetTarget(player);
-        SetPathfindingTarget(&player->transform());
-    }
-    if (_ragdoll) _ragdoll->DisablePuppet();
+    RespawnChasingPlayer();
     _avoidTimer = MyTimer(0.5f, 0.5f, true);
     _attackTimer = MyTimer(_attackRate, 0, true);
     _hitReactionTimer = MyTimer(1, 0, true);

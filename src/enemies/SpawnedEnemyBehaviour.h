@@ -6,8 +6,6 @@
 
 namespace game {
 
-class RagdollController;
-
 class SpawnedEnemyBehaviour : public TestEnemyBehaviour, public IPooledObject {
     HB_REFLECT(SpawnedEnemyBehaviour, TestEnemyBehaviour)
 public:
@@ -15,11 +13,7 @@ public:
     const StopWatch& ScanWatch() const { return _scanWatch; }
 
 protected:
-    void Awake() override;
     void Update() override;
-
-private:
-    RagdollController* _ragdoll = nullptr;
 };
 
 }  // namespace game

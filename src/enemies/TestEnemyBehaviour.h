@@ -13,13 +13,9 @@ class TestEnemyBehaviour : public EnemyBehaviour {
     HB_REFLECT(TestEnemyBehaviour, EnemyBehaviour)
 public:
     // Only enemies this close to the player (on the ground plane) look for targets when idle.
-    static constexpr float ScanDistance = 16;  // units
-    // Closer than this the enemy stops walking and only turns to its target.
-    static constexpr float StopDistance = 1.5f;     // units
-    static constexpr float TurnSpeed = 500;         // degrees per second
-    static constexpr float AttackTaskTime = 0.75f;  // seconds
-    static constexpr float EmoteTaskTime = 1.2f;    // seconds
-    static constexpr float DamageDeley = 0.35f;     // seconds from the strike to the damage
+    static constexpr float ScanDistance = 16;     // units
+    static constexpr float EmoteTaskTime = 1.2f;  // seconds
+    static constexpr float DamageDeley = 0.35f;   // seconds from the strike to the damage
 
     static int OnRagedTriggerParam();
 
@@ -28,7 +24,6 @@ public:
     bool IsRaged() const { return _isRaged; }
     const MyTimer& AttackTimer() const { return _attackTimer; }
 
-    void TriggerDeath();
     void TriggerHit();
     void TriggerEmotions();
     void AttackTask();
@@ -37,7 +32,6 @@ public:
 protected:
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
     float _moveSpeed = 2;     // units per second
     float _chasingRange = 8;  // units
@@ -50,9 +44,6 @@ protected:
     StopWatch _scanWatch;
     int _hitReactionNumber = 0;
     bool _isRaged = false;
-
-private:
-    engine::Event<>::Id _hitSubscription = 0, _deathSubscription = 0;
 };
 
 }  // namespace game

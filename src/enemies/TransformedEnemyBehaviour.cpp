@@ -1,7 +1,5 @@
 #include "enemies/TransformedEnemyBehaviour.h"
 
-#include "enemies/RagdollController.h"
-#include "entities/PlayerBehaviour.h"
 #include "platform/data/ReflectionBuilder.h"
 
 namespace game {
@@ -10,18 +8,8 @@ HB_REGISTER(TransformedEnemyBehaviour)
 
 void TransformedEnemyBehaviour::Reflect(engine::Reflector<TransformedEnemyBehaviour>&) {}
 
-void TransformedEnemyBehaviour::Awake() {
-    TriggerableCannibalBehaviour::Awake();
-    _ragdoll = gameObject().GetComponentInChildren<RagdollController>(true);
-}
-
 void TransformedEnemyBehaviour::OnObjectSpawn() {
-    if (_stats) _stats->ResetHealth();
-    if (PlayerBehaviour* player = Player()) {
-        SetTarget(player);
-        SetPathfindingTarget(&player->transform());
-    }
-    if (_ragdoll) _ragdoll->DisablePuppet();
+    RespawnChasingPlayer();
     _isTriggered = false;
     _requireTriggering = true;
     _taskManager = TaskManager();

@@ -6,18 +6,10 @@
 
 namespace game {
 
-class RagdollController;
-
 class TransformedEnemyBehaviour : public TriggerableCannibalBehaviour, public IPooledObject {
     HB_REFLECT(TransformedEnemyBehaviour, TriggerableCannibalBehaviour)
 public:
     void OnObjectSpawn() override;
-
-protected:
-    void Awake() override;
-
-private:
-    RagdollController* _ragdoll = nullptr;  // may be absent
 };
 
 }  // namespace game

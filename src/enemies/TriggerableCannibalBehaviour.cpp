@@ -4,15 +4,10 @@
 
 #include "core/GameConstants.h"
 #include "core/LevelStatus.h"
-#include "core/TransformExtensions.h"
-#include "core/Vector3Extension.h"
 #include "entities/PlayerBehaviour.h"
 #include "platform/animation/Animator.h"
 #include "platform/data/ReflectionBuilder.h"
-#include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
-#include "platform/physics/CharacterController.h"
-#include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
 
 namespace game {
@@ -40,18 +35,7 @@ void TriggerableCannibalBehaviour::Awake() {
     _attackTimer = MyTimer(_attackRate, 0, true);
     _hitReactionTimer = MyTimer(1, 0, true);
     _findTargetWatch = StopWatch(0, true);
-    if (_stats) {
-        _hitSubscription = _stats->OnDamageTaken.Subscribe([this] { TriggerHit(); }, this);
-        _deathSubscription = _stats->OnDied.Subscribe([this] { TriggerDeath(); }, this);
-    }
-}
-
-void TriggerableCannibalBehaviour::OnDestroy() {
-    if (_stats) {
-        _stats->OnDamageTaken.Unsubscribe(_hitSubscription);
-        _stats->OnDied.Unsubscribe(_deathSubscription);
-    }
-    EnemyBehaviour::OnDestroy();
+    SubscribeHitAndDeath([this] { TriggerHit(); }, [this] { TriggerDeath(); });
 }
 
 void TriggerableCannibalBehaviour::Start() {
@@ -81,31 +65,12 @@ void TriggerableCannibalBehaviour::Update() {
     }
     if (_isAttacking() || !_isTriggered) return;
 
-    EntityBehaviour* target = Target();
-    const engine::Vector3 targetPosition = target->transform().position();
-    float d = glm::length(targetPosition - transform().position());
-    engine::Vector3 facing;
-    if (d > StopDistance) {
-        PathfindingMove(_chasingSpeed);
-        facing = MoveDirection();
-    } else {
-        facing = engine::Mathf::Normalized(
-            Vector3Extension::ExcludeY(targetPosition - transform().position()));
-    }
-    TransformExtensions::LookInDirection(transform(), facing, TurnSpeed * dt);
-    _attackTimer.Tick(dt);
-    if (_attackTimer.Finished() &&
-        glm::length(targetPosition - transform().position()) <= _attackRange)
-        _taskManager.AddTask("Attack", AttackTaskTime, [this] { AttackTask(); });
+    ChaseAndAttack(_chasingSpeed, _attackTimer, _attackRange, [this] { AttackTask(); });
     UpdateTarget(2, _chasingRange);
 }
 
 void TriggerableCannibalBehaviour::UpdateTarget(float updateTime, float range) {
-    if (!_findTargetWatch.Check(updateTime)) return;
-    _findTargetWatch.Reset();
-    SetTarget(GetHuman(range));
-    if (EntityBehaviour* t = Target(); t && PathfindingTarget() != &t->transform())
-        SetPathfindingTarget(&t->transform());
+    RescanTarget(_findTargetWatch, updateTime, range);
 }
 
 engine::Routine TriggerableCannibalBehaviour::StartTrigger() {
@@ -138,21 +103,7 @@ void TriggerableCannibalBehaviour::AttackTask() {
 }
 
 void TriggerableCannibalBehaviour::TriggerHit() {
-    if (!_hitReactionTimer.Finished()) return;
-    _attackTimer.Reset();
-    _hitReactionTimer.Reset();
-    if (!_animator) return;
-    _animator->SetFloat(HitReactionNumberParam(), static_cast<float>(engine::Random::Range(0, 2)));
-    _animator->SetTrigger(OnHittedTriggerParam());
-}
-
-void TriggerableCannibalBehaviour::TriggerDeath() {
-    gameObject().SetLayer(0);
-    if (_controller) _controller->SetEnabled(false);
-    if (auto* first = gameObject().GetComponent<engine::Collider>()) first->SetEnabled(false);
-    if (!_animator) return;
-    _animator->SetFloat(DeathNumberParam(), static_cast<float>(engine::Random::Range(0, 2)));
-    _animator->SetTrigger(OnDeadTriggerParam());
+    if (BeginHitReaction(_hitReactionTimer, &_attackTimer)) PlayHitReaction();
 }
 
 }  // namespace game

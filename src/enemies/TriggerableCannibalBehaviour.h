@@ -12,11 +12,8 @@ namespace game {
 class TriggerableCannibalBehaviour : public EnemyBehaviour {
     HB_REFLECT(TriggerableCannibalBehaviour, EnemyBehaviour)
 public:
-    static constexpr float ScanDistance = 16;       // units, as the other cannibals
-    static constexpr float StopDistance = 1.5f;     // units
-    static constexpr float TurnSpeed = 500;         // degrees per second
-    static constexpr float AttackTaskTime = 0.75f;  // seconds
-    static constexpr float DamageDeley = 0.35f;     // seconds
+    static constexpr float ScanDistance = 16;    // units, as the other cannibals
+    static constexpr float DamageDeley = 0.35f;  // seconds
 
     static int Trigger1Param();
 
@@ -29,7 +26,6 @@ public:
     void TakeDamage(const AttackInfo& info) override;
     void TakeRecoil(const engine::Vector3& direction) override;
     void AttackTask();
-    void TriggerDeath();
     void TriggerHit();
     void UpdateTarget(float updateTime, float range);
 
@@ -37,7 +33,6 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     engine::Routine StartTrigger();
 
     float _attackRate = 1;   // seconds
@@ -52,9 +47,6 @@ protected:
     MyTimer _attackTimer;
     bool _isTriggered = false;
     bool _requireTriggering = true;
-
-private:
-    engine::Event<>::Id _hitSubscription = 0, _deathSubscription = 0;
 };
 
 }  // namespace game

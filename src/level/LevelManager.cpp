@@ -6,6 +6,7 @@
 #include "economy/Inventory.h"
 #include "economy/SaveSystem.h"
 #include "enemies/EnemyBehaviour.h"
+#include "enemies/MomBehaviour.h"
 #include "entities/EntityStats.h"
 #include "entities/PlayerBehaviour.h"
 #include "level/LevelInfoManager.h"
@@ -59,13 +60,10 @@ void LevelManager::Start() {
 }
 
 void LevelManager::Census() {
-    // Mothers are known only by name here: the class lives with the enemies and registers
-    // itself, so the census needs no change when it arrives.
-    const engine::TypeInfo* momType = engine::Types::Find("MomBehaviour");
     for (EnemyBehaviour* enemy : engine::FindObjectsOfType<EnemyBehaviour>()) {
         EntityStats* stats = enemy->Stats();
-        const engine::TypeInfo* type = enemy->GetTypeInfo();
-        if (momType && type && type->IsA(*momType)) {
+        // Mothers are the level's targets.
+        if (dynamic_cast<MomBehaviour*>(enemy)) {
             _targetEnemies.emplace_back(enemy);
             if (stats) stats->OnDiedCB.Subscribe([this](EntityStats* s) { OnTargetDead(s); }, this);
             _targetsCount += enemy->Points();

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the shipped program as a process, for tests of its modes and exit statuses.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -28,7 +29,9 @@ inline ProgramResult RunProgram(const std::string& args) {
 
 // A fresh, empty folder under the system's temporary directory.
 inline std::filesystem::path FreshTempDir(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("hivebreak-" + name);
+    // The process id keeps test runs that share the machine out of each other's folders.
+    auto d = std::filesystem::temp_directory_path() /
+             ("hivebreak-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -84,9 +85,20 @@ std::string ReadAll(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Done when the bot wins both levels for these seeds, each within ten minutes of game time.
-TEST(AutoplayProgram, BotWinsBothLevelsForSeedsOneToFive) {
-    for (const char* level : {"Level1", "Level2"}) {
+// The shipped data with the build list replaced by one test scene from tests/data/bot.
+std::filesystem::path ContentWithOnly(const std::string& sceneName, const std::string& file) {
+    auto content = TempDir(sceneName + "-content");
+    std::filesystem::copy(HB_SOURCE_DATA_DIR, content, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(std::filesystem::path(HB_TEST_DATA_DIR) / "bot" / file,
+                               content / "scenes" / file);
+    std::ofstream(content / "scenes.json") << R"({"scenes": [{"name": ")" << sceneName
+                                           << R"(", "file": "scenes/)" << file << R"("}]})";
+    return content;
+}
+
+// The bot wins the level for seeds 1 to 5, each within ten minutes of game time.
+void ExpectBotWinsForSeedsOneToFive(const char* level) {
+    {
         std::optional<int> index = SceneIndex(level);
         ASSERT_TRUE(index) << level << " is not in the build list";
         for (int seed = 1; seed <= 5; ++seed) {
@@ -113,6 +125,43 @@ TEST(AutoplayProgram, BotWinsBothLevelsForSeedsOneToFive) {
     }
 }
 
+// Done when the bot wins both levels for these seeds, each within ten minutes of game time.
+TEST(AutoplayProgram, BotWinsBothLevelsForSeedsOneToFive) {
+    for (const char* level : {"Level1", "Level2"}) ExpectBotWinsForSeedsOneToFive(level);
+}
+
+TEST(AutoplayProgram, BotWinsTheGraveyardAndTheNestForSeedsOneToFive) {
+    for (const char* level : {"Graveyard", "Nest"}) ExpectBotWinsForSeedsOneToFive(level);
+}
+
+// The player walks across the finish on the way to the mother (the silver lying on it records
+// when); the level is won only when the player comes back to it after she is dead.
+TEST(AutoplayProgram, AClearingLevelIsNotWonAtTheFinishWhileAMotherLivesAndIsWonAfter) {
+    auto content = ContentWithOnly("MotherBehindFinish", "mother_behind_finish.json");
+    auto dir = TempDir("mother");
+    Result r = RunProgram("--headless --autoplay --scene 0 --seed 1 --max-seconds 120 --content " +
+                          content.string() + " --trace " + (dir / "run.jsonl").string() +
+                          " --data-dir " + dir.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(LastLine(r.output), "outcome: Victory") << r.output;
+    std::int64_t crossed = -1, motherDied = -1, won = -1;
+    for (const auto& record : engine::Trace::ReadFile(dir / "run.jsonl")) {
+        const engine::TraceValue* who = record.Find("who");
+        const std::int64_t frame = std::get<std::int64_t>(record.Find("frame")->value());
+        if (record.Event() == "pickup" && crossed < 0) crossed = frame;
+        if (record.Event() == "death" && who && *who == engine::TraceValue("Mom"))
+            motherDied = frame;
+        if (record.Event() == "level_finished") {
+            EXPECT_LT(won, 0) << "one end";
+            won = frame;
+        }
+    }
+    ASSERT_GE(crossed, 0) << "the player never reached the finish";
+    ASSERT_GE(motherDied, 0);
+    EXPECT_LT(crossed, motherDied) << "at the finish while she lived";
+    EXPECT_GT(won, motherDied) << "won only after she died";
+}
+
 TEST(AutoplayProgram, OneSeedPlaysOneGame) {
     auto index = SceneIndex("Level1");
     ASSERT_TRUE(index);
@@ -134,12 +183,7 @@ TEST(AutoplayProgram, OneSeedPlaysOneGame) {
 // Four cannibals round a player with one point of health: the level is lost, the level's
 // reload ends the run, and the status says so.
 TEST(AutoplayProgram, LostLevelEndsInDefeatWithStatusThree) {
-    auto content = TempDir("defeat-content");
-    std::filesystem::copy(HB_SOURCE_DATA_DIR, content, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(std::filesystem::path(HB_TEST_DATA_DIR) / "bot" / "surrounded.json",
-                               content / "scenes" / "surrounded.json");
-    std::ofstream(content / "scenes.json")
-        << R"({"scenes": [{"name": "Surrounded", "file": "scenes/surrounded.json"}]})";
+    auto content = ContentWithOnly("Surrounded", "surrounded.json");
     auto dir = TempDir("defeat");
     Result r = RunProgram("--headless --autoplay --scene 0 --seed 2 --max-seconds 60 --content " +
                           content.string() + " --trace " + (dir / "run.jsonl").string() +

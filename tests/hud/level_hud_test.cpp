@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/EnemyFixture.h"
+#include "enemies/MomBehaviour.h"
 #include "hud/KillsBarUI.h"
 #include "hud/UIController.h"
 #include "hud/VictoryUI.h"
@@ -130,6 +131,25 @@ TEST_F(LevelHudTest, OneStarIsLostPerDeadAllyAndTheStarsAppearOneAfterAnother) {
         for (int i = 0; i < 60; ++i) local.Step(Frame);
         EXPECT_EQ(shown(), 3 - dead);
     }
+}
+
+TEST_F(LevelHudTest, TheTargetsLineAndTheBarMoveWhenAMotherDies) {
+    Panels p = Controller();
+    auto* bar = engine::CreateGameObject("Bar")->AddComponent<game::KillsBarUI>();
+    auto* fill = engine::CreateGameObject("Fill")->AddComponent<engine::Image>();
+    SetField(*bar, "_slider", engine::Ref<engine::Image>(fill));
+    game::MomBehaviour* moms[] = {Enemy<game::MomBehaviour>({8, 0, 8}, 10),
+                                  Enemy<game::MomBehaviour>({-8, 0, 8}, 10)};
+    Enemy<game::EnemyBehaviour>({0, 0, 12}, 10);
+    Enemy<game::EnemyBehaviour>({0, 0, 14}, 10);
+    Frames(1);
+    EXPECT_EQ(p.targets->text, "Targets left : 0");
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0);
+    moms[0]->Stats()->InstaDeath();
+    Frames(1);
+    EXPECT_EQ(p.targets->text, "Targets left : 1");
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.25f);
+    EXPECT_EQ(p.kills->text, "Kills : 100%") << "mothers are not kills";
 }
 
 }  // namespace

@@ -5,28 +5,14 @@
 
 #include "enemies/EnemyBehaviour.h"
 #include "enemies/EnemyFixture.h"
-#include "platform/data/ReflectionBuilder.h"
+#include "enemies/MomBehaviour.h"
 
 namespace enemies_test {
 namespace {
 
-// Stands in for the mothers until their class is registered; the census knows targets only by
-// the registered name.
-class MomBehaviour : public game::EnemyBehaviour {
-    HB_REFLECT(MomBehaviour, game::EnemyBehaviour)
-};
-const engine::TypeInfo* MomBehaviour::GetTypeInfo() const {
-    return &engine::TypeOf<MomBehaviour>();
-}
-void MomBehaviour::Reflect(engine::Reflector<MomBehaviour>&) {}
-
 class LevelCensusTest : public EnemyFixture {
 protected:
-    LevelCensusTest() {
-        if (!engine::Types::Find("MomBehaviour"))
-            engine::Types::Register(engine::TypeOf<MomBehaviour>());
-        MakePlayer();
-    }
+    LevelCensusTest() { MakePlayer(); }
     game::EnemyBehaviour* Counted(const Vector3& at, int points, int layer = -1) {
         auto* e = Enemy<game::EnemyBehaviour>(
             at, 10, [&](game::EnemyBehaviour& b) { SetField(b, "_points", points); });
@@ -42,8 +28,7 @@ protected:
         auto* stats = go->AddComponent<game::EntityStats>();
         SetField(*stats, "_type", game::EntityType::Enemy);
         SetField(*stats, "_maxHealth", 10.0f);
-        auto* mom = static_cast<game::EnemyBehaviour*>(
-            go->AddComponent(engine::Types::Find("MomBehaviour")->createComponent()));
+        auto* mom = go->AddComponent<game::MomBehaviour>();
         SetField(*mom, "_points", points);
         go->SetActive(true);
         return mom;

@@ -373,6 +373,7 @@ private:
 
     void RegisterId(const std::string& id, GameObject& go, const Site& s) {
         if (id.empty()) return;
+        go.SetDataId(id);
         auto [it, inserted] = _ids.emplace(id, &go);
         if (!inserted)
             Error(s, "duplicate id " + Quote(id) + " (already used by object " +

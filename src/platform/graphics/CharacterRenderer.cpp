@@ -61,6 +61,9 @@ const int OnAgonyId = Animator::StringToHash("OnAgony");
 const int HeadcrabAttachedId = Animator::StringToHash("HeadcrabAttached");
 const int OnDeadId = Animator::StringToHash("OnDead");
 const int IsDeadId = Animator::StringToHash("IsDead");
+// A body lying alive (a corpse that will rise); it gets up more slowly than it falls.
+const int IsLyingId = Animator::StringToHash("IsLying");
+constexpr float RiseDuration = 1.5f;  // seconds
 constexpr int BatWeaponType = 2;
 
 bool HasParameter(const Animator& animator, int id) {
@@ -119,7 +122,10 @@ void CharacterRenderer::LateUpdate() {
     _hitLeft = std::max(0.0f, _hitLeft - dt);
     _agonyLeft = std::max(0.0f, _agonyLeft - dt);
     if (_agonyLeft > 0 || _headcrabAttached) _agonyClock += dt;
-    _fall = Mathf::MoveTowards(_fall, _dead ? 1.0f : 0.0f, dt / FallDuration);
+    const bool down = _dead || _lying;
+    _fall = Mathf::MoveTowards(_fall, down ? 1.0f : 0.0f,
+                               dt / (down || !_rising ? FallDuration : RiseDuration));
+    if (!down && _fall <= 0) _rising = false;
 }
 
 void CharacterRenderer::ReadAnimator(Animator& a) {
@@ -138,6 +144,9 @@ void CharacterRenderer::ReadAnimator(Animator& a) {
         _shownWeapon = held;
 
     if (a.ConsumeTrigger(OnDeadId)) _dead = true;
+    const bool lying = HasParameter(a, IsLyingId) && a.GetBool(IsLyingId);
+    if (_lying && !lying) _rising = true;
+    _lying = lying;
     // "IsDead" going back to false is a resurrection; a trigger alone keeps the body down.
     if (HasParameter(a, IsDeadId)) {
         bool isDead = a.GetBool(IsDeadId);

@@ -86,7 +86,9 @@ private:
     float _agonyClock = 0;   // seconds, drives the shake
     bool _dead = false;
     bool _wasDeadParameter = false;
-    float _fall = 0;  // 0 standing .. 1 lying
+    float _fall = 0;       // 0 standing .. 1 lying
+    bool _lying = false;   // "IsLying": down, though alive
+    bool _rising = false;  // getting up from lying
 };
 
 }  // namespace engine

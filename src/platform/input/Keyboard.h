@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class Key { Other, Escape, F1, G, Tab, Q };
+enum class Key { Other, Escape, F1, F2, G, Tab, Q };
 
 class Keyboard {
 public:

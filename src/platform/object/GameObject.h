@@ -32,6 +32,11 @@ public:
     Scene& scene() const { return *_scene; }
     // Creation serial; stable, used for deterministic ordering.
     std::uint64_t instanceId() const { return _instanceId; }
+    // The id of the entry this object was built from in its scene or prefab file; empty for
+    // objects made by code, for copies and for entries without an id. Tools that write back
+    // to the file find the entry by it.
+    const std::string& dataId() const { return _dataId; }
+    void SetDataId(std::string id) { _dataId = std::move(id); }
 
     template <class T, class... A>
     T* AddComponent(A&&... args) {
@@ -109,6 +114,7 @@ private:
     bool _activeInHierarchy = true;
     bool _dying = false;  // destroyed this frame; deleted when the scene compacts
     std::uint64_t _instanceId;
+    std::string _dataId;
     Transform _transform{*this};
     std::vector<std::unique_ptr<Component>> _components;
 };

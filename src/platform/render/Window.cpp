@@ -17,6 +17,13 @@ struct Window::Handles {
     SDL_GLContext context = nullptr;
 };
 
+SDL_Window* Window::sdlWindow() const {
+    return _handles->window;
+}
+void* Window::glContext() const {
+    return _handles->context;
+}
+
 namespace {
 
 std::runtime_error SdlFailure(const std::string& what) {
@@ -105,6 +112,9 @@ void Window::PollEvents() {
                         break;
                     case SDLK_F1:
                         _keysPressed.push_back(Key::F1);
+                        break;
+                    case SDLK_F2:
+                        _keysPressed.push_back(Key::F2);
                         break;
                     case SDLK_g:
                         _keysPressed.push_back(Key::G);

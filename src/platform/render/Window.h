@@ -11,6 +11,7 @@
 #include "platform/input/Keyboard.h"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace engine {
 
@@ -44,6 +45,10 @@ public:
     // Re-reads the vertical sync and sleep settings when they changed, then swaps.
     void SwapBuffers();
     void ApplyApplicationSettings();
+
+    // For the tools drawn over the game (the inspector), which speak SDL and OpenGL themselves.
+    SDL_Window* sdlWindow() const;
+    void* glContext() const;
 
     int drawableWidth() const { return _drawableWidth; }
     int drawableHeight() const { return _drawableHeight; }
