@@ -29,10 +29,12 @@ function mountHostFolders() {
     }
     FS.mount(NODEFS, { root: host }, host);
   });
-  // The data folder is found as natively (an unset variable stays unset).
-  ['HOME', 'XDG_DATA_HOME'].forEach(function (name) {
+  // The program sees the host's environment, so the data folder is found as natively (and
+  // Emscripten's made-up HOME goes when the host has none).
+  Object.keys(process.env).forEach(function (name) {
     ENV[name] = process.env[name];
   });
+  if (process.env['HOME'] === undefined) ENV['HOME'] = undefined;
   FS.chdir(process.cwd());
 }
 

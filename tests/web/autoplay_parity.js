@@ -1,7 +1,7 @@
 // The browser build's program, run under node, plays every shipped level as the native program
-// does: for each level of the build list (the scenes named Level...) and seeds 1 to 5, both run
-// `--headless --autoplay` with a fresh data folder, and their exit status, printed summary
-// (frames, game time, outcome) and trace must be the same, the trace byte for byte.
+// does: for each level of the build list (each scene with a LevelManager) and seeds 1 to 5,
+// both run `--headless --autoplay` with a fresh data folder, and their exit status, printed
+// summary (frames, game time, outcome) and trace must be the same, the trace byte for byte.
 //   node tests/web/autoplay_parity.js [NATIVE_PROGRAM]    (default build/release/hivebreak)
 // Prints "N passed, N failed" and exits 1 when any level and seed differ.
 'use strict';
@@ -15,9 +15,12 @@ const native = path.resolve(process.argv[2] || path.join(root, 'build/release/hi
 const web = path.join(root, 'build/web/hivebreak.js');
 const Seeds = [1, 2, 3, 4, 5];
 
+// The scenes of the build list that hold a LevelManager: the levels, the practice scene too.
 function levels() {
-  const list = JSON.parse(fs.readFileSync(path.join(root, 'data/scenes.json'), 'utf8')).scenes;
-  return list.map((s, index) => ({ name: s.name, index })).filter((s) => /^Level/.test(s.name));
+  const data = path.join(root, 'data');
+  const list = JSON.parse(fs.readFileSync(path.join(data, 'scenes.json'), 'utf8')).scenes;
+  return list.map((s, index) => ({ name: s.name, index, file: path.join(data, s.file) }))
+    .filter((s) => /"type"\s*:\s*"LevelManager"/.test(fs.readFileSync(s.file, 'utf8')));
 }
 
 function run(command, args, dir) {
