@@ -66,9 +66,11 @@ hb_web_library(SDL2::SDL2 FILES libSDL2.a INCLUDE "${prefix}/include/SDL2"
 hb_web_library(PkgConfig::EPOXY LINK_OPTIONS -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 if(HB_BUILD_TESTS)
   # Test programs run under node on the real file system (the fixtures, temporary folders),
-  # each with a temporary folder of its own, and end with their status.
+  # each with a temporary folder of its own, and end with their status. Their link leaves
+  # out the whole-module optimisation, which would cost a couple of minutes per program (the
+  # code itself is optimised as the game's is).
   hb_web_library(GTest::gtest FILES libgtest.a INCLUDE "${prefix}/include"
-    LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+    LINK_OPTIONS -O1 -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
       "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web/test-environment.js")
   hb_web_library(GTest::gmock FILES libgmock.a INCLUDE "${prefix}/include" LINK GTest::gtest)
   hb_web_library(GTest::gtest_main FILES libgtest_main.a LINK GTest::gtest)
