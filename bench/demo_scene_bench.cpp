@@ -1,13 +1,17 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <stdexcept>
 
+#include "entities/EntityPathfinder.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/data/Content.h"
 #include "platform/data/SceneData.h"
+#include "platform/math/Random.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/object/Instantiate.h"
 #include "platform/object/Layers.h"
+#include "platform/object/SceneHash.h"
 #include "platform/object/World.h"
 #include "platform/services/Log.h"
 
@@ -44,6 +48,17 @@ void BuildDemoCrowd(World& world, int count) {
     if (made < count) throw std::runtime_error("the floor has no room for that many chasers");
 }
 
+long long AvoidPushes(World& world) {
+    long long pushes = 0;
+    for (const game::EntityPathfinder* p :
+         world.scene().FindObjectsOfType<game::EntityPathfinder>())
+        pushes += p->AvoidPushes();
+    return pushes;
+}
+
+// The cost of a frame; pushes_per_frame counts the avoidance pushes (one controller move
+// each) and s_per_push the frame time spread over them, which stays about the same as the
+// crowd grows denser when a push costs what it should.
 void BM_DemoSceneFrame(benchmark::State& state) {
     Log::SetQuiet(true);
     const int count = static_cast<int>(state.range(0));
@@ -56,9 +71,39 @@ void BM_DemoSceneFrame(benchmark::State& state) {
     }
     // Past the first frames, where every chaser starts and asks for its first path at once.
     for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);
+    const long long pushesBefore = AvoidPushes(world);
     for (auto _ : state) world.Step(1.0f / 60);
+    const double pushes = static_cast<double>(AvoidPushes(world) - pushesBefore);
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["chasers"] = count;
+    state.counters["pushes_per_frame"] =
+        benchmark::Counter(pushes, benchmark::Counter::kAvgIterations);
+    state.counters["s_per_push"] =
+        benchmark::Counter(pushes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Log::SetQuiet(false);
+    LayerTable::Get().ResetToDefaults();
+}
+
+// Not a timing: the state fingerprint after a fixed 300 frames of the crowd, as a label, so
+// that a faster build can be seen to play the same game.
+void BM_DemoSceneFingerprint(benchmark::State& state) {
+    Log::SetQuiet(true);
+    for (auto _ : state) {
+        Random::InitState(1);
+        World world;
+        try {
+            BuildDemoCrowd(world, static_cast<int>(state.range(0)));
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        for (int i = 0; i < 300; ++i) world.Step(1.0f / 60);
+        char label[64];
+        std::snprintf(label, sizeof label, "state %016llx pushes %lld",
+                      static_cast<unsigned long long>(SceneHash(world.scene())),
+                      AvoidPushes(world));
+        state.SetLabel(label);
+    }
     Log::SetQuiet(false);
     LayerTable::Get().ResetToDefaults();
 }
@@ -66,3 +111,8 @@ void BM_DemoSceneFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DemoSceneFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoSceneFingerprint)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "economy/Inventory.h"
+#include "economy/SaveSystem.h"
+#include "platform/data/DataPaths.h"
 #include "platform/services/Preferences.h"
 
 namespace {
@@ -41,6 +44,25 @@ void BM_FourteenKeyBatch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FourteenKeyBatch)->Unit(benchmark::kMicrosecond);
+
+// A won level as the game saves it: the level keys and the inventory in one batch, committed
+// with the store's sync mode (FULL: on the disk when it returns).
+void BM_VictorySave(benchmark::State& state) {
+    ScratchStore scratch;
+    engine::SetDataDir(scratch.File().parent_path());
+    engine::Preferences::ResetCurrent();
+    game::Inventory::ResetForTests();
+    game::Inventory::Initialize();
+    int level = 1;
+    for (auto _ : state) {
+        game::Inventory::AddItem(game::ItemName::Silver, 1);
+        game::SaveSystem::SaveAll(++level, 0);
+    }
+    game::Inventory::ResetForTests();
+    engine::Preferences::ResetCurrent();
+    engine::SetDataDir({});
+}
+BENCHMARK(BM_VictorySave)->Unit(benchmark::kMicrosecond);
 
 void BM_SingleWrite(benchmark::State& state) {
     ScratchStore scratch;

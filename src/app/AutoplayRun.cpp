@@ -1,5 +1,6 @@
 #include "app/AutoplayRun.h"
 
+#include <chrono>
 #include <optional>
 
 #include "app/AutoplayBot.h"
@@ -36,6 +37,16 @@ int ExitStatusOf(AutoplayOutcome outcome) {
     return 4;
 }
 
+WallClock::WallClock(double limitSeconds)
+    : _limit(limitSeconds), _start(std::chrono::steady_clock::now()) {}
+
+bool WallClock::Over(long frames) const {
+    // The clock is read every few frames; a frame is short next to any sensible bound.
+    if (_limit <= 0 || frames % 30 != 0) return false;
+    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - _start;
+    return spent.count() >= _limit;
+}
+
 AutoplayResult RunAutoplay(engine::World& world, const AutoplayLimits& limits,
                            std::shared_ptr<AutoplayBot> bot) {
     if (!bot) bot = std::make_shared<AutoplayBot>();
@@ -53,6 +64,7 @@ AutoplayResult RunAutoplay(engine::World& world, const AutoplayLimits& limits,
 
     AutoplayResult result;
     const double start = engine::Time::time();
+    const WallClock wall(limits.maxWallSeconds);
     std::optional<double> finishedAt;
     std::optional<bool> playerDeadAtFinish;
     while (true) {
@@ -70,6 +82,11 @@ AutoplayResult RunAutoplay(engine::World& world, const AutoplayLimits& limits,
         if (!finishedAt && played >= limits.maxSeconds) break;
         // A run whose level never finishes still stops at the budget's end.
         if (played >= limits.maxSeconds + limits.endSequenceSeconds) break;
+        if (wall.Over(result.frames)) {
+            finishedAt.reset();
+            declared.reset();
+            break;
+        }
     }
     result.gameSeconds = engine::Time::time() - start;
     if (declared)

@@ -1,6 +1,7 @@
 #pragma once
 // One level played to its end by the autoplay bot, at the headless run's fixed frame: the
 // outcome the level itself declared, or a timeout when the game-time budget ran out first.
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -26,6 +27,21 @@ struct AutoplayLimits {
     // whichever comes first.
     double endSequenceSeconds = 6;  // game seconds
     float frame = 1.0f / 60.0f;     // unscaled seconds per frame
+    // Real time the run may take, whatever the time scale; 0 for no bound. Reaching it is a
+    // timeout, as the game-time budget is.
+    double maxWallSeconds = 0;  // seconds
+};
+
+// Real time since construction against a bound (0: none).
+class WallClock {
+public:
+    explicit WallClock(double limitSeconds);
+    // Whether the bound is reached; checked on every 30th frame only.
+    bool Over(long frames) const;
+
+private:
+    double _limit;
+    std::chrono::steady_clock::time_point _start;
 };
 
 // Plays the world's current scene with `bot` (a new one when none is given) as the input

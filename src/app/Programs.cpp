@@ -13,9 +13,12 @@
 #include "platform/data/DataPaths.h"
 #include "platform/data/SceneData.h"
 #include "platform/input/Input.h"
+#include "platform/input/PointerScript.h"
 #include "platform/math/Random.h"
+#include "platform/object/Application.h"
 #include "platform/object/Layers.h"
 #include "platform/object/SceneHash.h"
+#include "platform/object/Screen.h"
 #include "platform/object/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/Trace.h"
@@ -25,6 +28,7 @@ namespace hb {
 
 namespace {
 void ApplyCommon(const Options& o) {
+    engine::Application::SetDevelopment(o.development);
     if (!o.dataDir.empty()) engine::SetDataDir(o.dataDir);
     if (!o.contentDir.empty()) engine::SetContentRoot(o.contentDir);
 }
@@ -53,11 +57,27 @@ int LoadWorld(engine::World& world, const Options& o) {
 }  // namespace
 
 namespace {
+std::shared_ptr<engine::PointerScript> LoadScript(const Options& o) {
+    try {
+        return std::make_shared<engine::PointerScript>(engine::PointerScript::Load(o.input));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hivebreak: --input: %s\n", e.what());
+        return nullptr;
+    }
+}
+
 int RunMode(const std::shared_ptr<engine::World>& world, const Options& o) {
+    if (o.width > 0 && o.height > 0) engine::Screen::SetSize(o.width, o.height);
     if (int status = LoadWorld(*world, o)) return status;
     if (o.view) return RunView(world, o);
     if (!o.screenshot.empty()) {
-        if (o.autoplay) engine::Input::SetSource(std::make_shared<game::AutoplayBot>());
+        if (!o.input.empty()) {
+            auto script = LoadScript(o);
+            if (!script) return 2;
+            engine::Input::SetSource(script);
+        } else if (o.autoplay) {
+            engine::Input::SetSource(std::make_shared<game::AutoplayBot>());
+        }
         return RunScreenshot(*world, o);
     }
     return RunHeadlessLoop(*world, o);
@@ -92,6 +112,7 @@ int RunAutoplayLoop(engine::World& world, const Options& o) {
     std::string name = scene.name();
     game::AutoplayLimits limits;
     limits.maxSeconds = o.maxSeconds;
+    limits.maxWallSeconds = o.maxWallSeconds;
     game::AutoplayResult r = game::RunAutoplay(world, limits);
     std::printf("scene %d '%s': autoplay, %ld frames, %.2f s game time, seed %" PRIu64 "\n", index,
                 name.c_str(), r.frames, r.gameSeconds,
@@ -102,16 +123,62 @@ int RunAutoplayLoop(engine::World& world, const Options& o) {
 }
 }  // namespace
 
-int RunHeadlessLoop(engine::World& world, const Options& o) {
-    if (o.autoplay) return RunAutoplayLoop(world, o);
+namespace {
+// Follows the script across scene loads until it ends, or until the frame bound (when one was
+// given) or the game-time bound. The number of frames run.
+long RunScript(engine::World& world, const Options& o,
+               const std::shared_ptr<engine::PointerScript>& script) {
     constexpr float Frame = 1.0f / 60.0f;
-    for (int i = 0; i < o.frames; ++i) world.Step(Frame);
+    engine::Input::SetSource(script);
+    const double start = engine::Time::time();
+    long frames = 0;
+    while (!script->finished()) {
+        if (o.framesGiven && frames >= o.frames) break;
+        if (engine::Time::time() - start >= o.maxSeconds) break;
+        world.Step(Frame);
+        ++frames;
+    }
+    engine::Input::SetSource(nullptr);
+    if (!script->finished())
+        std::printf("input: the script was cut off at %.2f s of its %.2f s\n", script->time(),
+                    script->endTime());
+    return frames;
+}
+}  // namespace
+
+int RunHeadlessLoop(engine::World& world, const Options& o) {
+    constexpr float Frame = 1.0f / 60.0f;
+    long frames = 0;
+    if (!o.input.empty()) {
+        auto script = LoadScript(o);
+        if (!script) return 2;
+        frames = RunScript(world, o, script);
+        std::printf("input: %ld frames, now in scene %d '%s'\n", frames, world.scene().buildIndex(),
+                    world.scene().name().c_str());
+        std::fflush(stdout);
+    }
+    if (o.autoplay) return RunAutoplayLoop(world, o);
+    bool cut = false;
+    if (o.input.empty()) {
+        const game::WallClock wall(o.maxWallSeconds);
+        int run = 0;
+        while (run < o.frames && !cut) {
+            world.Step(Frame);
+            cut = wall.Over(++run);
+        }
+        frames = run;
+    }
     engine::Scene& scene = world.scene();
-    std::printf("scene %d '%s': %d frames, %.2f s game time, %zu objects, seed %" PRIu64
+    std::printf("scene %d '%s': %ld frames, %.2f s game time, %zu objects, seed %" PRIu64
                 ", state %016" PRIx64 "\n",
-                scene.buildIndex(), scene.name().c_str(), o.frames, engine::Time::time(),
+                scene.buildIndex(), scene.name().c_str(), frames, engine::Time::time(),
                 scene.objectCount(), o.seed.value_or(engine::Random::DefaultSeed),
                 engine::SceneHash(scene));
+    if (cut && frames < o.frames) {
+        std::fprintf(stderr, "hivebreak: stopped after %g s of real time (--max-wall-seconds)\n",
+                     o.maxWallSeconds);
+        return 4;
+    }
     return 0;
 }
 

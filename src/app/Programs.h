@@ -11,17 +11,31 @@ class World;
 
 namespace hb {
 
+// What the command line accepts; anything else is a usage error naming the option.
+constexpr int MaxFrames = 10'000'000;           // about 46 hours of game at 60 frames a second
+constexpr double MaxGameSeconds = 7 * 86400.0;  // a week
+constexpr double MinSpeed = 0.01;
+constexpr double MaxSpeed = 100;
+
 struct Options {
     bool headless = false;
-    bool autoplay = false;    // the bot plays the level (headless, screenshot or view)
-    double maxSeconds = 600;  // game seconds an autoplay run may last
+    bool autoplay = false;        // the bot plays the level (headless, screenshot or view)
+    double maxSeconds = 600;      // game seconds an autoplay run may last
+    double maxWallSeconds = 600;  // real seconds a headless run may last
     bool validate = false;
-    bool view = false;       // open a window on the scene
-    std::string screenshot;  // render off screen after the frames and write this PNG
-    std::string follow;      // name of the object the view camera follows
-    bool debugView = false;  // start with the debug lines shown
+    bool view = false;         // open a window on the scene
+    std::string screenshot;    // render off screen after the frames and write this PNG
+    std::string follow;        // name of the object the view camera follows
+    bool debugView = false;    // start with the debug lines shown
+    bool development = false;  // developer tools reachable (the menu's developer panel)
     int scene = 0;
     int frames = 600;
+    bool framesGiven = false;  // --frames was given: it bounds a scripted run too
+    // A pointer script (one timed touch event a line) that drives the run; headless, the run
+    // goes on across scene loads until the script ends, then the bot plays on with --autoplay.
+    std::string input;
+    int width = 0;   // pixels of the screen (window, off-screen target or headless layout)
+    int height = 0;  // 0: the mode's default
     std::optional<std::uint64_t> seed;
     float speed = 1.0f;
     std::string dataDir;
@@ -31,7 +45,7 @@ struct Options {
 
 // Exit statuses: 0 done, 1 the content could not be loaded, 2 a usage error (an unwritable
 // trace file counts as one). An autoplay run ends with 0 for a victory, 3 for a defeat and 4
-// when its time ran out.
+// when its time ran out; a headless run cut short by the wall-clock bound ends with 4 too.
 int RunHeadless(const Options& options);
 // Loads the scene, then runs the mode the options ask for (headless, view or screenshot).
 int RunWithWorld(const Options& options);

@@ -9,24 +9,33 @@
 #include "app/AutoplayBot.h"
 #include "app/Programs.h"
 #include "app/SceneFileWatcher.h"
+#include "core/GameSettings.h"
+#include "enemies/states/IStateMachineOwner.h"
+#include "enemies/states/State.h"
+#include "enemies/states/StateMachine.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerBackend.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/FollowCamera.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/input/EventInputSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/TextInput.h"
+#include "platform/object/Application.h"
 #include "platform/object/Screen.h"
 #include "platform/object/World.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/PointerEvents.h"
-#if HB_HAS_INSPECTOR
-#include "platform/render/Inspector.h"
+#if HB_HAS_EDITOR_PANEL
+#include "platform/render/EditorPanel.h"
 #endif
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/services/Log.h"
+#include "platform/services/SocialSdk.h"
 
 namespace hb {
 
@@ -40,6 +49,12 @@ constexpr int WindowHeight = 720;
 bool AttachFollowCamera(engine::World& world, const std::string& name) {
     engine::GameObject* target = world.scene().FindObjectByName(name);
     if (!target) return false;
+    // A scene whose camera is run by virtual cameras follows through the live one.
+    if (engine::VirtualCamera* live = engine::VirtualCamera::Live()) {
+        live->follow = target;
+        live->Snap();
+        return true;
+    }
     engine::Camera* camera = engine::Camera::main();
     if (!camera) {
         engine::GameObject* holder = world.scene().CreateObject("Main Camera");
@@ -83,8 +98,21 @@ private:
     engine::Event<engine::Scene&>::Id _subscription = 0;
 };
 
+#if HB_HAS_EDITOR_PANEL
+// The editor panel's line under a thinking entity: its machine's current state.
+std::string StateLabel(const engine::Component& component) {
+    auto* owner = dynamic_cast<const game::AI::IStateMachineOwner*>(&component);
+    if (!owner) return {};
+    const game::AI::StateMachine& machine = owner->Machine();
+    if (!machine.CurrentStateName.empty()) return "state: " + machine.CurrentStateName;
+    if (const game::AI::State* state = machine.CurrentState())
+        return "state: " + std::string(state->Name());
+    return "state: (not started)";
+}
+#endif
+
 // The window's mouse and finger events drive the pointer, so a mouse drag steers as a finger
-// would. Events a tool over the game takes (the inspector) never reach it.
+// would. Events a tool over the game takes (the editor panel) never reach it.
 std::shared_ptr<engine::EventInputSource> ConnectPointer(
     engine::Window& window, std::function<bool(const SDL_Event&)> takenByTool = {}) {
     auto source = std::make_shared<engine::EventInputSource>();
@@ -96,28 +124,55 @@ std::shared_ptr<engine::EventInputSource> ConnectPointer(
     return source;
 }
 
+// Only the window plays sound; with no device it stays silent. The volume follows the
+// settings while it plays.
+class SoundScope {
+public:
+    SoundScope() {
+        engine::Audio::SetBackend(engine::OpenMixerBackend());
+        engine::Audio::SetMasterVolume(game::GameSettings::Volume());
+        _volume = game::GameSettings::OnChanged.Subscribe(
+            [] { engine::Audio::SetMasterVolume(game::GameSettings::Volume()); });
+    }
+    ~SoundScope() {
+        game::GameSettings::OnChanged.Unsubscribe(_volume);
+        engine::Audio::SetBackend(nullptr);
+    }
+    SoundScope(const SoundScope&) = delete;
+    SoundScope& operator=(const SoundScope&) = delete;
+
+private:
+    engine::Event<>::Id _volume = 0;
+};
+
 // The window on the running scene, frame by frame.
 class ViewLoop final : public engine::FrameLoop {
 public:
     ViewLoop(std::shared_ptr<engine::World> world, const Options& options)
         : _world(std::move(world)),
-          _window({.title = "Hivebreak", .width = WindowWidth, .height = WindowHeight}),
+          _window({.title = "Hivebreak",
+                    .width = options.width > 0 ? options.width : WindowWidth,
+                    .height = options.height > 0 ? options.height : WindowHeight}),
           _follow(*_world, options.follow),
-#if HB_HAS_INSPECTOR
-          _inspector(_window, *_world),
+#if HB_HAS_EDITOR_PANEL
+          _editorPanel(_window, *_world, StateLabel),
 #endif
           _sceneFile(*_world) {
         if (options.autoplay)
             engine::Input::SetSource(std::make_shared<game::AutoplayBot>());
         else
-#if HB_HAS_INSPECTOR
+#if HB_HAS_EDITOR_PANEL
             _pointer = ConnectPointer(
-                _window, [this](const SDL_Event& e) { return _inspector.ProcessEvent(e); });
+                _window, [this](const SDL_Event& e) { return _editorPanel.ProcessEvent(e); });
 #else
             _pointer = ConnectPointer(_window);
 #endif
+        // The social SDK hears when the game is hidden and shown again, as on a phone.
+        _focus = engine::Application::OnFocusChanged.Subscribe(
+            [](bool focused) { engine::SocialSdk::SetGameShown(focused); });
     }
     ~ViewLoop() override {
+        engine::Application::OnFocusChanged.Unsubscribe(_focus);
         engine::Input::SetSource(nullptr);
     }
 
@@ -133,8 +188,8 @@ public:
         if (_window.WasPressed(engine::Key::F1) ||
             (_window.WasPressed(engine::Key::G) && !engine::TextInput::active()))
             engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
-#if HB_HAS_INSPECTOR
-        if (_window.WasPressed(engine::Key::F2)) _inspector.Toggle();
+#if HB_HAS_EDITOR_PANEL
+        if (_window.WasPressed(engine::Key::F2)) _editorPanel.Toggle();
 #endif
         _sceneFile.Poll();
         return true;
@@ -145,8 +200,8 @@ public:
     void Draw() override {
         _renderer.Render(*_world, _window.drawableWidth(), _window.drawableHeight());
         _ui.Render(*_world, _window.drawableWidth(), _window.drawableHeight());
-#if HB_HAS_INSPECTOR
-        _inspector.Draw();
+#if HB_HAS_EDITOR_PANEL
+        _editorPanel.Draw();
 #endif
         _window.SwapBuffers();
     }
@@ -160,11 +215,13 @@ private:
     engine::SceneRenderer _renderer;
     engine::UiRenderer _ui;
     FollowRequest _follow;
-#if HB_HAS_INSPECTOR
-    engine::Inspector _inspector;
+#if HB_HAS_EDITOR_PANEL
+    engine::EditorPanel _editorPanel;
 #endif
     std::shared_ptr<engine::EventInputSource> _pointer;
     SceneFileWatcher _sceneFile;
+    SoundScope _sound;
+    engine::Event<bool>::Id _focus = 0;
 };
 
 }  // namespace
@@ -191,8 +248,8 @@ int RunScreenshot(engine::World& world, const Options& options) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     try {
         engine::Window window({.title = "Hivebreak",
-                               .width = WindowWidth,
-                               .height = WindowHeight,
+                               .width = options.width > 0 ? options.width : WindowWidth,
+                               .height = options.height > 0 ? options.height : WindowHeight,
                                .hidden = true,
                                .resizable = false});
         engine::SceneRenderer renderer;

@@ -104,9 +104,9 @@ void PlayerAimBehaviour::WriteWeaponParams() {
 }
 
 void PlayerAimBehaviour::Start() {
-    // The allies are the other humans of the scene; each death counts once.
+    // The fighting allies of the scene; each death counts once.
     for (HumanBehaviour* h : engine::FindObjectsOfType<HumanBehaviour>()) {
-        if (h == _player || !h->Stats()) continue;
+        if (h == _player || !h->CountsAsAlly() || !h->Stats()) continue;
         EntityStats* stats = h->Stats();
         _ally.emplace_back(stats);
         auto id = std::make_shared<engine::Event<EntityStats*>::Id>(0);
@@ -278,12 +278,13 @@ engine::Routine PlayerAimBehaviour::TryShoot() {
                     float roll = GetCritChance(*o);
                     float damage = engine::Mathf::Clamp(
                         data.Damage() / std::max(static_cast<float>(i) * 1.5f, 1.0f), 0.0f, 999.0f);
-                    o->TakeDamage(AttackInfo(damage, _player, roll < data.CritChance()));
+                    o->TakeDamage(AttackInfo(damage, _player, roll < data.CritChance(),
+                                             ToString(data.Name())));
                     OnAttackComplated.Raise(o);
                 }
             } else if (dist - r < 1) {
                 // Point blank: a refused or empty shot still lands, never critically.
-                t->TakeDamage(AttackInfo(data.Damage(), _player, false));
+                t->TakeDamage(AttackInfo(data.Damage(), _player, false, ToString(data.Name())));
                 OnAttackComplated.Raise(t);
             }
         }

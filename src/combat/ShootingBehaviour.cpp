@@ -31,6 +31,11 @@ float ShootingBehaviour::HeldWeaponSpeedMultiplier() const {
     return w && w->Data() ? w->Data()->SpeedMultiplier() : 1.0f;
 }
 
+std::string_view ShootingBehaviour::HeldWeaponName() const {
+    WeaponObject* w = _weapon.get();
+    return w && w->Data() ? ToString(w->Data()->Name()) : std::string_view{};
+}
+
 bool ShootingBehaviour::HoldsMeleeWeapon() const {
     WeaponObject* w = _weapon.get();
     return w && w->Data() && w->Data()->Type() == WeaponType::Bat;

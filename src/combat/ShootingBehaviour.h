@@ -35,6 +35,7 @@ public:
     engine::GameObject* HeldWeaponObject() const override;
     float HeldWeaponSpeedMultiplier() const override;
     bool HoldsMeleeWeapon() const override;
+    std::string_view HeldWeaponName() const override;
 
 protected:
     void Awake() override;

@@ -68,18 +68,29 @@ DamageList WeaponObject::GetEnemiesToDamage(const engine::Vector3& startPoint,
     return CastSingleRay(startPoint, direction, shootingMask, result);
 }
 
+std::optional<WeaponObject::RayHit> WeaponObject::CastRay(const engine::Vector3& start,
+                                                          const engine::Vector3& direction,
+                                                          float length, int mask) {
+    engine::RaycastHit hit;
+    float l = glm::length(direction);
+    if (!(l > 0) || !engine::Physics::Raycast(start, direction / l, length, hit, mask))
+        return std::nullopt;
+    return RayHit{hit.point, FindTakeDamage(hit.collider->gameObject())};
+}
+
+bool WeaponObject::CountsAsHit(ITakeDamage* struck) {
+    return struck && &struck->DamageableObject() != &gameObject() && !(struck->CurrentHealth() < 0);
+}
+
 DamageList WeaponObject::CastSingleRay(const engine::Vector3& startPoint,
                                        const engine::Vector3& direction, int shootingMask,
                                        game::ShootResult& result) {
-    engine::RaycastHit hit;
-    float l = glm::length(direction);
-    if (l > 0 &&
-        engine::Physics::Raycast(startPoint, direction / l, RayLength, hit, shootingMask)) {
-        ITakeDamage* o = FindTakeDamage(hit.collider->gameObject());
-        result = game::ShootResult(startPoint, direction, hit.point, o);
-        if (o && &o->DamageableObject() != &gameObject() && !(o->CurrentHealth() < 0))
-            return std::vector<ITakeDamage*>{o};
-        result = game::ShootResult(startPoint, direction, hit.point, nullptr);
+    if (auto hit = CastRay(startPoint, direction, RayLength, shootingMask)) {
+        if (CountsAsHit(hit->struck)) {
+            result = game::ShootResult(startPoint, direction, hit->point, hit->struck);
+            return std::vector<ITakeDamage*>{hit->struck};
+        }
+        result = game::ShootResult(startPoint, direction, hit->point, nullptr);
         return std::nullopt;
     }
     result = game::ShootResult(startPoint, direction, MissPoint(startPoint, direction, RayLength),

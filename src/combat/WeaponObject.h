@@ -58,6 +58,16 @@ protected:
     // One ray of RayLength: the struck damageable object when it counts as hit (not this
     // weapon, health not below 0), else none. Always fills result; a miss ends on the line
     // of fire.
+    // The first collider along the ray within length, and the damageable object on it (none
+    // for scenery); nothing for a miss or a zero direction.
+    struct RayHit {
+        engine::Vector3 point;
+        ITakeDamage* struck = nullptr;
+    };
+    static std::optional<RayHit> CastRay(const engine::Vector3& start,
+                                         const engine::Vector3& direction, float length, int mask);
+    // A struck object counts as hit when it is not this weapon and its health is not below 0.
+    bool CountsAsHit(ITakeDamage* struck);
     DamageList CastSingleRay(const engine::Vector3& startPoint, const engine::Vector3& direction,
                              int shootingMask, game::ShootResult& result);
 

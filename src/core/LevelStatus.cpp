@@ -24,5 +24,8 @@ bool Finished() {
 bool Running() {
     return Started() && !current->LevelFinished();
 }
+float Progress() {
+    return current ? current->LevelProgress() : 0.0f;
+}
 
 }  // namespace game::LevelStatus

@@ -10,6 +10,8 @@ public:
     virtual ~ILevelStatus() = default;
     virtual bool LevelStarted() const = 0;
     virtual bool LevelFinished() const = 0;
+    // The killed share of the level's counted points, 0..1.
+    virtual float LevelProgress() const = 0;
 };
 
 namespace LevelStatus {
@@ -24,6 +26,8 @@ bool Started();
 bool Finished();
 // A level is current, has started and has not finished: when the player's input counts.
 bool Running();
+// The current level's progress, 0 without a level.
+float Progress();
 }  // namespace LevelStatus
 
 }  // namespace game

@@ -19,6 +19,13 @@ void ObjectPooler::Reflect(engine::Reflector<ObjectPooler>& r) {
     r.Field(HB_FIELD(Pools));
 }
 
+void ObjectPooler::DescribePools(PoolNeeds& needs) const {
+    for (const Pool& p : Pools) {
+        needs.provided.push_back(p.Tag);
+        needs.templates.push_back(p.Prefab.get());
+    }
+}
+
 void ObjectPooler::Awake() {
     Instance = this;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IPoolUser.h"
 #include "platform/data/Reflection.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
@@ -20,7 +21,7 @@ struct Pool {
     int Size = 0;
 };
 
-class ObjectPooler : public engine::Component {
+class ObjectPooler : public engine::Component, public IPoolUser {
     HB_REFLECT(ObjectPooler, engine::Component)
 public:
     static inline ObjectPooler* Instance = nullptr;
@@ -37,6 +38,8 @@ public:
                                             const engine::Quaternion& rotation);
     int GetPooledObjectsCount(const std::string& tag) const;
     bool ContainsTag(const std::string& tag) const;
+
+    void DescribePools(PoolNeeds& needs) const override;
 
 protected:
     void Awake() override;

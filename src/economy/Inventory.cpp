@@ -79,7 +79,9 @@ void Inventory::SaveAllValues() {
         for (UsableWeapon weapon : AllUsableWeapons)
             written.emplace_back(std::string(ToString(weapon)),
                                  _buyedWeapon[Index(weapon)] ? 1 : 0);
-        engine::Trace::Write("save", written);
+        // Inside a victory's save this waits for the outer commit: the row says it is saved.
+        store.AfterCommit(
+            [written = std::move(written)] { engine::Trace::Write("save", written); });
     }
 }
 

@@ -258,6 +258,10 @@ engine::Routine ApplyDamageDeleyed(EnemyBehaviour& striker, float damage, float 
 }
 }  // namespace
 
+void EnemyBehaviour::DescribePools(PoolNeeds& needs) const {
+    needs.asked.push_back({"BloodFX", ""});
+}
+
 void EnemyBehaviour::StrikeTarget(float damage, float deley) {
     if (_animator) _animator->SetTrigger(ShootTriggerParam());
     // Owned by this component: deactivation or destruction stops the pending hit.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/IPoolUser.h"
 #include "core/MyTimer.h"
 #include "core/StopWatch.h"
 #include "core/TaskManager.h"
@@ -26,7 +27,10 @@ class HumanBehaviour;
 class PlayerBehaviour;
 class RagdollController;
 
-class EnemyBehaviour : public EntityPathfinder, public IHandleMeleeRecoil, public IHandleSlowDown {
+class EnemyBehaviour : public EntityPathfinder,
+                       public IHandleMeleeRecoil,
+                       public IHandleSlowDown,
+                       public IPoolUser {
     HB_REFLECT(EnemyBehaviour, EntityPathfinder)
 public:
     // Each dead ally of the player adds this share of every hit.
@@ -121,6 +125,11 @@ protected:
     void RespawnChasingPlayer();
     RagdollController* Ragdoll() const { return _ragdoll; }
 
+public:
+    // The strike sprays "BloodFX" on its target.
+    void DescribePools(PoolNeeds& needs) const override;
+
+protected:
     float _rotationSpeed = 400;     // degrees per second
     int _points = 1;                // weight in the level's target and kill tallies
     float _walkingSpeedAnim = 2;    // units per second at which the walk plays at full rate

@@ -38,7 +38,7 @@ public:
     float AngularDragGround = 1;  // degrees per second squared
     float AngularDragAir = 0.2f;
     int GroundSurface = 0;        // layer mask
-    bool CullingEnabled = false;  // the culling state of the last frame, for inspection
+    bool CullingEnabled = false;  // the culling state of the last frame, for the debug tools
 
 protected:
     void Awake() override;

@@ -20,8 +20,9 @@ void EntityBehaviour::Reflect(engine::Reflector<EntityBehaviour>& r) {
     r.Field(HB_FIELD(_priority));
 }
 
-AttackInfo::AttackInfo(float damage, EntityBehaviour* attacker, bool isCritical)
-    : _damage(damage), _attacker(attacker), _isCritical(isCritical) {}
+AttackInfo::AttackInfo(float damage, EntityBehaviour* attacker, bool isCritical,
+                       std::string_view weapon)
+    : _damage(damage), _attacker(attacker), _isCritical(isCritical), _weapon(weapon) {}
 
 void EntityBehaviour::Awake() {
     _controller = gameObject().GetComponent<engine::CharacterController>();
@@ -172,9 +173,11 @@ float EntityBehaviour::CurrentHealth() const {
 void EntityBehaviour::TakeDamage(const AttackInfo& info) {
     _lastAttackInfo = info;
     EntityBehaviour* by = info.Attacker();
+    std::string_view weapon = info.Weapon();
+    if (weapon.empty() && by) weapon = by->HeldWeaponName();
     if (_stats)
         _stats->TakeDamageFrom(info.IsCritical() ? 999.0f : info.Damage(),
-                               by ? std::string_view(by->gameObject().name()) : "");
+                               by ? std::string_view(by->gameObject().name()) : "", weapon);
 }
 
 void EntityBehaviour::ProcessDeath() {

@@ -50,6 +50,10 @@ public:
     virtual void SetTarget(EntityBehaviour* target);
     virtual void ResetTarget();
 
+    // The weapon name ("Railgun") of what this entity holds, for the record of its hits;
+    // empty for entities that strike with their own body.
+    virtual std::string_view HeldWeaponName() const { return {}; }
+
     // Entities whose colliders overlap the sphere on the mask's layers, this one excluded,
     // each once, in the query's order. A collider counts only with the entity on its own object.
     std::vector<EntityBehaviour*> GetEnemiesAround(const engine::Vector3& centre, float radius,

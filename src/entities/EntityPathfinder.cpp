@@ -128,7 +128,10 @@ void EntityPathfinder::Avoid() {
         engine::Vector3 away = engine::Mathf::Normalized(pos - other);
         if (engine::Mathf::Angle(away, _moveDirection) > 90)
             away = engine::Vector3(_moveDirection.z, 0, -_moveDirection.x);
-        if (glm::length(other - pos) < _avoidRange) MoveInDirectionUnprocessed(away, _avoidSpeed);
+        if (glm::length(other - pos) < _avoidRange) {
+            MoveInDirectionUnprocessed(away, _avoidSpeed);
+            ++_avoidPushes;
+        }
     }
 }
 

@@ -38,6 +38,8 @@ public:
         return _currentPath ? &*_currentPath : nullptr;
     }
     const std::vector<engine::Ref<EntityBehaviour>>& AvoidTargets() const { return _avoidTargets; }
+    // Pushes made by Avoid since creation, one controller move each (for measurements).
+    long long AvoidPushes() const { return _avoidPushes; }
 
     bool EnableAvoiding = false;
 
@@ -64,6 +66,7 @@ private:
     float _speedMultiplyer = 1;
     bool _fullPathAviable = false;
     bool _onNavmeshArea = false;
+    long long _avoidPushes = 0;
 };
 
 }  // namespace game

@@ -30,6 +30,7 @@ void EntityStats::TakeDamage(float damage) {
     _currentHealth -= damage;
     engine::Trace::Write("damage", {{"who", gameObject().name()},
                                     {"by", _attackerName},
+                                    {"weapon", _attackerWeapon},
                                     {"amount", damage},
                                     {"health", _currentHealth}});
     OnDamageTaken.Raise();
@@ -37,10 +38,12 @@ void EntityStats::TakeDamage(float damage) {
     if (_currentHealth <= 0) Die();
 }
 
-void EntityStats::TakeDamageFrom(float damage, std::string_view attacker) {
+void EntityStats::TakeDamageFrom(float damage, std::string_view attacker, std::string_view weapon) {
     std::string_view outer = std::exchange(_attackerName, attacker);
+    std::string_view outerWeapon = std::exchange(_attackerWeapon, weapon);
     TakeDamage(damage);
     _attackerName = outer;
+    _attackerWeapon = outerWeapon;
 }
 
 void EntityStats::Die() {

@@ -30,7 +30,7 @@ public:
 
     virtual void TakeDamage(float damage);
     // TakeDamage on behalf of a named attacker, whose name the trace records.
-    void TakeDamageFrom(float damage, std::string_view attacker);
+    void TakeDamageFrom(float damage, std::string_view attacker, std::string_view weapon = {});
     void Heal(float amount);
     // Full health again and any pending deactivation cancelled; works on the dead too.
     void ResetHealth();
@@ -50,7 +50,8 @@ protected:
     float _disableTime = 0;  // seconds between death and deactivation
     engine::RoutineHandle _deathRoutine;
     float _currentHealth = 1;
-    std::string_view _attackerName;  // set only while TakeDamageFrom runs
+    std::string_view _attackerName;    // set only while TakeDamageFrom runs
+    std::string_view _attackerWeapon;  // likewise
 };
 
 }  // namespace game

@@ -33,11 +33,17 @@ public:
         _shooting = shooting;
         _heldWeapon = heldWeapon;
     }
+    std::string_view HeldWeaponName() const override {
+        return _heldWeapon ? _heldWeapon->HeldWeaponName() : std::string_view{};
+    }
     float MoveSpeed() const { return _moveSpeed; }
     // The accelerated requested speed, before the speed multiplier.
     float RequestedSpeed() const { return _currentSpeed; }
     float AimAngleVertical() const { return _aimAngleVertical; }
     float AimAngleHorizontal() const { return _aimAngleHorizontal; }
+    // A fighting companion of the player whose death costs it: enemies hit harder, spawners
+    // ease off and the victory shows a star fewer.
+    virtual bool CountsAsAlly() const { return false; }
 
     // Slots are claimed and released by the enemies, which check CanBeAttacked before they
     // choose; nothing here limits or deduplicates.

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 
 namespace engine {
 class GameObject;
@@ -15,6 +16,8 @@ public:
     virtual engine::GameObject* HeldWeaponObject() const = 0;
     // The factor the held weapon puts on its holder's walking speed (1 when empty-handed).
     virtual float HeldWeaponSpeedMultiplier() const = 0;
+    // The held weapon's name ("Railgun"); empty when empty-handed.
+    virtual std::string_view HeldWeaponName() const = 0;
     // Whether the held weapon is a melee one (a bat).
     virtual bool HoldsMeleeWeapon() const = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/GamePause.h"
+#include "core/GameSettings.h"
 #include "core/LevelStatus.h"
 #include "platform/camera/Camera.h"
 #include "platform/data/ReflectionBuilder.h"
@@ -21,7 +23,7 @@ void PlayerInput::Reflect(engine::Reflector<PlayerInput>& r) {
 }
 
 bool PlayerInput::CanProcessInput() const {
-    return LevelStatus::Running();
+    return LevelStatus::Running() && !GamePause::Paused();
 }
 
 bool PlayerInput::GetTouchInput() {
@@ -56,9 +58,12 @@ engine::Vector2 PlayerInput::GetAxis() {
     engine::Vector3 p = GetTouchPosition();
     engine::Vector2 delta(p.x - _startTouchPoint.x, p.y - _startTouchPoint.y);
     float m = glm::length(delta);
-    if (m >= _deadZone) {
+    // The player's settings scale the designer's values.
+    const float deadZone = _deadZone * GameSettings::DeadZoneFactor();
+    const float sensitivity = _sensitivity * GameSettings::DragSensitivityFactor();
+    if (m >= deadZone) {
         engine::Vector3 a =
-            engine::Mathf::ClampMagnitude(engine::Vector3(delta * _sensitivity, 0), 1);
+            engine::Mathf::ClampMagnitude(engine::Vector3(delta * sensitivity, 0), 1);
         return {a.x, a.y};
     }
     if (m < StartZone && !_inputStarted) return {0, 0};

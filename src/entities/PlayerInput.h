@@ -11,7 +11,7 @@ namespace game {
 class PlayerInput : public engine::Component {
     HB_REFLECT(PlayerInput, engine::Component)
 public:
-    // The level is running: started and not finished.
+    // The level is running (started and not finished) and the game is not paused.
     bool CanProcessInput() const;
     // Whether a drag is in progress this frame; the first held frame captures its start.
     bool GetTouchInput();

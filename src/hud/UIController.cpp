@@ -33,6 +33,10 @@ void UIController::Start() {
     if (LevelManager* level = _level.get()) {
         level->OnLevelStarted.Subscribe([this] { OnLevelStarted(); }, this);
         level->OnLevelFinished.Subscribe([this](bool r) { OnLevelFinished(r); }, this);
+        // The level may have started (a starter that needs no gesture) or even ended before
+        // this first frame: what was announced before listening began is shown now.
+        if (level->LevelStarted()) OnLevelStarted();
+        if (std::optional<bool> result = level->AnnouncedResult()) OnLevelFinished(*result);
     }
 }
 

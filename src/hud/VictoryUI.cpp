@@ -5,6 +5,7 @@
 #include "platform/data/ReflectionBuilder.h"
 #include "platform/object/World.h"
 #include "platform/services/Log.h"
+#include "platform/services/Trace.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -18,8 +19,11 @@ void VictoryUI::Reflect(engine::Reflector<VictoryUI>& r) {
 void VictoryUI::Start() {
     _playerAim = engine::FindObjectOfType<PlayerAimBehaviour>();
     _level = LevelManager::Instance;
-    if (LevelManager* level = _level.get())
+    if (LevelManager* level = _level.get()) {
         level->OnLevelFinished.Subscribe([this](bool) { StartCoroutine(ShowStars()); }, this);
+        // An end announced before this first frame still shows its stars.
+        if (level->AnnouncedResult()) StartCoroutine(ShowStars());
+    }
 }
 
 void VictoryUI::OnDestroy() {
@@ -37,6 +41,7 @@ engine::Routine VictoryUI::ShowStars() {
             co_return;
         }
         star->gameObject().SetActive(true);
+        engine::Trace::Write("star", {{"index", i}, {"of", count}});
         co_await engine::WaitSeconds(StarInterval);
     }
 }

@@ -24,6 +24,8 @@ public:
     static constexpr int MaxStars = 3;
     static constexpr float StarInterval = 0.333f;  // seconds
 
+    const std::vector<engine::Ref<engine::Image>>& Stars() const { return _stars; }
+
 protected:
     void Start() override;
     void OnDestroy() override;

@@ -134,6 +134,7 @@ void LevelManager::StartLevel() {
 void LevelManager::OnPlayerDead() {
     if (_levelFinished) return;
     _levelFinished = true;
+    _announcedResult = false;
     OnLevelFinished.Raise(false);
     Inventory::LoadValuesFromSave();
     StartCoroutine(ReloadRoutine(DefeatReloadDeley));
@@ -173,6 +174,7 @@ engine::Routine LevelManager::FinishRoutine() {
     float wait = TaskName() == "Running" ? 0.0f : 1.0f;
     // A zero wait still resumes on a later frame, as the engine promises for every wait.
     co_await engine::WaitSeconds(wait);
+    _announcedResult = true;
     OnLevelFinished.Raise(true);
     StartCoroutine(LoadRoutine(VictoryLoadDeley));
 }

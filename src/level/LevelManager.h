@@ -2,6 +2,7 @@
 // The state of one attempt at a level: the flags that gate input, AI and damage everywhere,
 // the counters the level's progress is derived from, the playing-time stopwatch, and the
 // process-wide index of the level to play. Every level scene holds exactly one.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
 
     bool LevelStarted() const override { return _levelStarted; }
     bool LevelFinished() const override { return _levelFinished; }
+    // The result OnLevelFinished has announced (true: victory); none before it is raised. A
+    // screen that starts listening late shows the state from these.
+    std::optional<bool> AnnouncedResult() const { return _announcedResult; }
 
     // Sums of the points already killed, despite the names.
     int EnemiesLeft() const { return _gainedScore; }
@@ -40,7 +44,7 @@ public:
     int EnemiesCount() const { return _enemyCount; }
     bool TargetComplated() const { return _targetsLeft >= _targetsCount; }
     // The killed fraction of all points, 0..1 (0 in a level without points).
-    float LevelProgress() const;
+    float LevelProgress() const override;
     int LevelLoopNumber() const { return _levelLoopNumber; }
     int NextLevelIndex() const { return _nextLevelIndex; }
     float PlayingTime() const { return _finishTimer.Time(); }
@@ -84,6 +88,7 @@ private:
 
     bool _levelStarted = false;
     bool _levelFinished = false;
+    std::optional<bool> _announcedResult;
     int _nextLevelIndex = 1;
     int _enemyCount = 0;
     int _gainedScore = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GamePause.h"
 #include "platform/data/ReflectionBuilder.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
@@ -60,6 +61,8 @@ void AnalyticsEventsHandler::InitCallback() {
 }
 
 void AnalyticsEventsHandler::OnHideGame(bool isGameShown) {
+    // Coming back to a game the player paused keeps it paused; resuming is the pause's job.
+    if (isGameShown && GamePause::Paused()) return;
     engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f);
 }
 

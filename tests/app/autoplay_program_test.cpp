@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ProgramRun.h"
 #include "platform/data/SceneData.h"
@@ -96,42 +97,86 @@ std::filesystem::path ContentWithOnly(const std::string& sceneName, const std::s
     return content;
 }
 
-// The bot wins the level for seeds 1 to 5, each within ten minutes of game time.
-void ExpectBotWinsForSeedsOneToFive(const char* level) {
-    {
-        std::optional<int> index = SceneIndex(level);
-        ASSERT_TRUE(index) << level << " is not in the build list";
-        for (int seed = 1; seed <= 5; ++seed) {
-            SCOPED_TRACE(std::string(level) + ", seed " + std::to_string(seed));
-            auto dir = TempDir(std::string(level) + "-" + std::to_string(seed));
-            auto trace = dir / "run.jsonl";
-            Result r =
-                RunProgram("--headless --autoplay --scene " + std::to_string(*index) + " --seed " +
-                           std::to_string(seed) + " --max-seconds 600 --trace " + trace.string() +
-                           " --data-dir " + dir.string());
-            EXPECT_EQ(r.status, 0) << r.output;
-            EXPECT_EQ(LastLine(r.output), "outcome: Victory") << r.output;
-            int started = 0, won = 0;
-            for (const auto& record : engine::Trace::ReadFile(trace)) {
-                if (record.Event() == "level_started") ++started;
-                const engine::TraceValue* result = record.Find("result");
-                if (record.Event() == "level_finished" && result &&
-                    *result == engine::TraceValue("Victory"))
-                    ++won;
-            }
-            EXPECT_EQ(started, 1);
-            EXPECT_EQ(won, 1);
+// The bot plays the level for seeds 1 to 5, each within ten minutes of game time, and wins
+// every time; returns the traces of the runs.
+std::vector<std::vector<engine::TraceRecord>> ExpectBotWinsSeedsOneToFive(const char* level) {
+    std::vector<std::vector<engine::TraceRecord>> traces;
+    std::optional<int> index = SceneIndex(level);
+    EXPECT_TRUE(index) << level << " is not in the build list";
+    if (!index) return traces;
+    for (int seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(std::string(level) + ", seed " + std::to_string(seed));
+        auto dir = TempDir(std::string(level) + "-" + std::to_string(seed));
+        auto trace = dir / "run.jsonl";
+        Result r = RunProgram("--headless --autoplay --scene " + std::to_string(*index) +
+                              " --seed " + std::to_string(seed) + " --max-seconds 600 --trace " +
+                              trace.string() + " --data-dir " + dir.string());
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(LastLine(r.output), "outcome: Victory") << r.output;
+        traces.push_back(engine::Trace::ReadFile(trace));
+        int started = 0, won = 0;
+        for (const auto& record : traces.back()) {
+            if (record.Event() == "level_started") ++started;
+            const engine::TraceValue* result = record.Find("result");
+            if (record.Event() == "level_finished" && result &&
+                *result == engine::TraceValue("Victory"))
+                ++won;
         }
+        EXPECT_EQ(started, 1);
+        EXPECT_EQ(won, 1);
+    }
+    return traces;
+}
+
+bool Has(const std::vector<engine::TraceRecord>& trace, const char* event, const char* key,
+         const char* value) {
+    for (const auto& record : trace) {
+        const engine::TraceValue* v = record.Find(key);
+        if (record.Event() == event && v && *v == engine::TraceValue(value)) return true;
+    }
+    return false;
+}
+
+int AllyKills(const std::vector<engine::TraceRecord>& trace) {
+    int kills = 0;
+    for (const auto& record : trace) {
+        const engine::TraceValue* by = record.Find("by");
+        if (record.Event() == "death" && by &&
+            (*by == engine::TraceValue("MeleeAlly") || *by == engine::TraceValue("RangerAlly")))
+            ++kills;
+    }
+    return kills;
+}
+
+// The two allies fight beside the player in every level: across the five runs they kill.
+TEST(AutoplayProgram, BotWinsBothLevelsForSeedsOneToFive) {
+    for (const char* level : {"Level1", "Level2", "CrabNest"}) {
+        int kills = 0;
+        for (const auto& trace : ExpectBotWinsSeedsOneToFive(level)) kills += AllyKills(trace);
+        EXPECT_GT(kills, 0) << level;
     }
 }
 
-// Done when the bot wins both levels for these seeds, each within ten minutes of game time.
-TEST(AutoplayProgram, BotWinsBothLevelsForSeedsOneToFive) {
-    for (const char* level : {"Level1", "Level2"}) ExpectBotWinsForSeedsOneToFive(level);
+TEST(AutoplayProgram, BotWinsTheGraveyardAndTheNestForSeedsOneToFive) {
+    for (const char* level : {"Graveyard", "Nest"}) {
+        int kills = 0;
+        for (const auto& trace : ExpectBotWinsSeedsOneToFive(level)) kills += AllyKills(trace);
+        EXPECT_GT(kills, 0) << level;
+    }
 }
 
-TEST(AutoplayProgram, BotWinsTheGraveyardAndTheNestForSeedsOneToFive) {
-    for (const char* level : {"Graveyard", "Nest"}) ExpectBotWinsForSeedsOneToFive(level);
+// The nest is cleared of its packs and teens; the lair ends with the alpha dead, after it
+// charged at least once.
+TEST(AutoplayProgram, BotWinsTheRoachLevelsForSeedsOneToFive) {
+    for (const auto& trace : ExpectBotWinsSeedsOneToFive("RoachNest")) {
+        EXPECT_TRUE(Has(trace, "death", "who", "TeenRoach"));
+        EXPECT_TRUE(Has(trace, "state", "to", "RoachAttack")) << "the packs fought back";
+        EXPECT_TRUE(Has(trace, "state", "who", "RangerAlly")) << "the allies came along";
+    }
+    for (const auto& trace : ExpectBotWinsSeedsOneToFive("AlphaLair")) {
+        EXPECT_TRUE(Has(trace, "death", "who", "AlphaRoach"));
+        EXPECT_TRUE(Has(trace, "state", "to", "Ram"));
+    }
 }
 
 // The player walks across the finish on the way to the mother (the silver lying on it records

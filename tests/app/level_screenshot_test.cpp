@@ -80,8 +80,10 @@ TEST(LevelScreenshot, LevelOneAfterTheStartShowsTheLevelAndTheHudLines) {
     // The kills and targets lines at the top left are drawn in light text.
     EXPECT_GT(LightPixels(png, 0.02f, 0.02f, 0.3f, 0.07f), 40) << "kills line";
     EXPECT_GT(LightPixels(png, 0.02f, 0.08f, 0.3f, 0.14f), 40) << "targets line";
-    // The start prompt in the middle is gone with the start.
-    EXPECT_LT(LightPixels(png, 0.25f, 0.38f, 0.75f, 0.48f), 10) << "start prompt";
+    // The start prompt in the middle is gone with the start. The camera looks ahead of the
+    // player, so a silver pickup may lie in the band; the prompt's letters alone light
+    // several thousand pixels there.
+    EXPECT_LT(LightPixels(png, 0.25f, 0.38f, 0.75f, 0.48f), 600) << "start prompt";
 }
 
 }  // namespace

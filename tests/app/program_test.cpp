@@ -108,3 +108,65 @@ TEST(Program, KnowsTheUiComponentsThatOnlySceneFilesName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every value the program cannot honour is a usage error that names the option.
+TEST(Program, RefusesEveryValueItCannotHonourNamingTheOption) {
+    auto data = TempDir("refusals");
+    std::ofstream(data / "a file") << "x";
+    const std::pair<std::string, const char*> cases[] = {
+        {"--speed 0", "--speed"},
+        {"--speed nan", "--speed"},
+        {"--speed -1", "--speed"},
+        {"--speed 1e-9", "--speed"},
+        {"--speed inf", "--speed"},
+        {"--seed -1", "--seed"},
+        {"--seed abc", "--seed"},
+        {"--seed ''", "--seed"},
+        {"--seed 99999999999999999999", "--seed"},
+        {"--frames 99999999999", "--frames"},
+        {"--max-seconds nan", "--max-seconds"},
+        {"--max-seconds 0", "--max-seconds"},
+        {"--max-wall-seconds -5", "--max-wall-seconds"},
+        {"--trace ''", "--trace"},
+        {"--data-dir ''", "--data-dir"},
+        {"--content ''", "--content"},
+        {"--follow ''", "--follow"},
+        {"--data-dir '" + (data / "a file").string() + "'", "--data-dir"},
+        {"--data-dir '" + (data / "a file" / "below").string() + "'", "--data-dir"},
+    };
+    for (const auto& [option, name] : cases) {
+        Result r = RunProgram("--headless --scene 0 --frames 1 " + option);
+        EXPECT_EQ(r.status, 2) << option << "\n" << r.output;
+        EXPECT_NE(r.output.find(std::string("hivebreak: ") + name), std::string::npos)
+            << option << "\n"
+            << r.output;
+    }
+    Result shot = RunProgram("--screenshot '' --scene 0 --frames 1");
+    EXPECT_EQ(shot.status, 2) << shot.output;
+    EXPECT_NE(shot.output.find("--screenshot"), std::string::npos) << shot.output;
+}
+
+TEST(Program, AStoreThatCannotBeOpenedStillPlaysAndSaysSoOnce) {
+    auto data = TempDir("unopenable");
+    std::filesystem::create_directories(data / "preferences.db");
+    Result r = RunProgram("--headless --scene 0 --frames 30 --data-dir " + data.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string said = "Progress will not be kept";
+    ASSERT_NE(r.output.find(said), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(said), r.output.rfind(said)) << r.output;
+    EXPECT_NE(r.output.find("scene 0 'Start': 30 frames"), std::string::npos) << r.output;
+}
+
+TEST(Program, AHeadlessRunEndsAtItsWallClockBoundWhateverTheTimeScale) {
+    auto data = TempDir("wallclock");
+    Result r = RunProgram(
+        "--headless --autoplay --scene 1 --speed 0.01 --max-wall-seconds 1 "
+        "--data-dir " +
+        data.string());
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_NE(r.output.find("outcome: Timeout"), std::string::npos) << r.output;
+}
+
+}  // namespace

@@ -200,7 +200,7 @@ protected:
             SetField(s, "_type", EntityType::Player);
             SetField(s, "_maxHealth", 10.0f);
         });
-        auto* h = a->AddComponent<HumanBehaviour>();
+        HumanBehaviour* h = a->AddComponent<hbtest::CountedAlly>();
         a->SetActive(true);
         return h;
     }

@@ -129,8 +129,9 @@ private:
 
 TEST_F(PlayerScenarioTest, EachWeaponClearsAGroupOfStandingTargetsInTime) {
     constexpr float TimeLimit = 40;  // game seconds
-    for (UsableWeapon kind : {UsableWeapon::Rifle, UsableWeapon::Railgun, UsableWeapon::Bat,
-                              UsableWeapon::Minigun, UsableWeapon::Rocket}) {
+    for (UsableWeapon kind :
+         {UsableWeapon::Rifle, UsableWeapon::Railgun, UsableWeapon::Bat, UsableWeapon::Minigun,
+          UsableWeapon::Rocket, UsableWeapon::Crossbow, UsableWeapon::Tesla}) {
         SCOPED_TRACE(testing::Message() << "weapon " << engine::EnumName(kind));
         Load(GroupScene);
         world.Step(Frame);

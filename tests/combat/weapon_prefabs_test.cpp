@@ -3,8 +3,10 @@
 #include <string>
 
 #include "combat/BatWeaponObject.h"
+#include "combat/CrossbowWeaponObject.h"
 #include "combat/LasergunWeaponObject.h"
 #include "combat/RocketWeaponObject.h"
+#include "combat/TeslaWeaponObject.h"
 #include "combat/WeaponObject.h"
 #include "platform/data/Content.h"
 #include "platform/data/SceneData.h"
@@ -29,6 +31,10 @@ TEST(WeaponPrefabs, EachTemplateHoldsItsOwnWeaponsDataAndMuzzle) {
     auto bat = [](WeaponObject* w) { return dynamic_cast<BatWeaponObject*>(w) != nullptr; };
     auto rocket = [](WeaponObject* w) { return dynamic_cast<RocketWeaponObject*>(w) != nullptr; };
     auto beam = [](WeaponObject* w) { return dynamic_cast<LasergunWeaponObject*>(w) != nullptr; };
+    auto crossbow = [](WeaponObject* w) {
+        return dynamic_cast<CrossbowWeaponObject*>(w) != nullptr;
+    };
+    auto tesla = [](WeaponObject* w) { return dynamic_cast<TeslaWeaponObject*>(w) != nullptr; };
     const Case cases[] = {
         {"weapons/Rifle", UsableWeapon::Rifle, plain},
         {"weapons/Railgun", UsableWeapon::Railgun, beam},
@@ -36,6 +42,8 @@ TEST(WeaponPrefabs, EachTemplateHoldsItsOwnWeaponsDataAndMuzzle) {
         {"weapons/BonusGun", UsableWeapon::BonusGun, plain},
         {"weapons/Minigun", UsableWeapon::Minigun, plain},
         {"weapons/Rocket", UsableWeapon::Rocket, rocket},
+        {"weapons/Crossbow", UsableWeapon::Crossbow, crossbow},
+        {"weapons/Tesla", UsableWeapon::Tesla, tesla},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefab);

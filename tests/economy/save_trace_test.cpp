@@ -4,6 +4,7 @@
 #include "TempDataDir.h"
 #include "economy/Inventory.h"
 #include "economy/SaveSystem.h"
+#include "platform/services/Preferences.h"
 #include "platform/services/Trace.h"
 
 namespace game {
@@ -45,6 +46,21 @@ TEST_F(SaveTraceTest, AVictorySaveRecordsTheInventoryAndTheLevelKeysItWrote) {
     EXPECT_EQ(lines[1].fields.size(), 5u);  // frame, time, event and the two level keys
     EXPECT_EQ(*lines[1].Find("ID00000001"), TraceValue(3));
     EXPECT_EQ(*lines[1].Find("ID00000004"), TraceValue(1));
+}
+
+TEST_F(SaveTraceTest, TheInventorysRowWaitsForTheCommitThatMakesItTrue) {
+    Inventory::Initialize();
+    Inventory::AddItem(ItemName::Silver, 5);
+    engine::Preferences& store = engine::Preferences::Current();
+    // A save whose outer part fails after the inventory's has been written: nothing is saved,
+    // so nothing may be reported.
+    EXPECT_THROW(store.Batch([&] {
+        Inventory::SaveAllValues();
+        throw std::runtime_error("the level keys could not be written");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(store.HasKey("Silver"));
+    EXPECT_TRUE(Lines().empty());
 }
 
 }  // namespace

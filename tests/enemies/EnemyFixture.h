@@ -67,7 +67,7 @@ protected:
         auto* stats = go->AddComponent<game::EntityStats>();
         SetField(*stats, "_type", game::EntityType::Player);
         SetField(*stats, "_maxHealth", 100.0f);
-        auto* h = go->AddComponent<game::HumanBehaviour>();
+        game::HumanBehaviour* h = go->AddComponent<hbtest::CountedAlly>();
         SetField(*h, "_maxAttackersCount", maxAttackers);
         go->SetActive(true);
         return h;

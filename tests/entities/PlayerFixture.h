@@ -51,6 +51,13 @@ inline WeaponDataAccess::Values PlainRifle() {
     return v;
 }
 
+// A human on the player's side that counts as one of its fighting allies, with no mind of its
+// own: the aiming loop registers it, its death costs the player.
+class CountedAlly : public game::HumanBehaviour {
+public:
+    bool CountsAsAlly() const override { return true; }
+};
+
 class PlayerFixture : public ::testing::Test {
 protected:
     PlayerFixture() {

@@ -1,6 +1,10 @@
 #include "platform/data/DataPaths.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -55,6 +59,20 @@ void SavesCommitted() {
         if (Module["hbSyncSaves"]) Module["hbSyncSaves"]();
     });
 #endif
+}
+
+std::optional<std::string> DataDirProblem(const std::filesystem::path& dir) {
+    if (dir.empty()) return "the path is empty";
+    std::error_code ec;
+    auto status = std::filesystem::status(dir, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+        return "'" + dir.string() + "' is not a folder";
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "cannot create the folder '" + dir.string() + "': " + ec.message();
+    if (!std::filesystem::is_directory(dir, ec)) return "'" + dir.string() + "' is not a folder";
+    if (access(dir.c_str(), W_OK | X_OK) != 0)
+        return "cannot write in the folder '" + dir.string() + "': " + std::strerror(errno);
+    return std::nullopt;
 }
 
 }  // namespace engine

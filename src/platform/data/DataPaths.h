@@ -1,6 +1,8 @@
 #pragma once
 // The folder that holds everything the game writes: saves, logs, analytics.
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -19,5 +21,9 @@ std::filesystem::path DataDir();
 // holds it; in the browser the folder is kept in memory and copied to the browser's own
 // storage from here.
 void SavesCommitted();
+// Why dir cannot serve as the data folder (not a folder, cannot be created, cannot be
+// written), or none when it can; creates it when missing. For the --data-dir option, which
+// refuses what the game could not use.
+std::optional<std::string> DataDirProblem(const std::filesystem::path& dir);
 
 }  // namespace engine

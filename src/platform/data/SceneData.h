@@ -3,6 +3,7 @@
 // data/README.md). Loading never runs a lifecycle hook: a scene comes back not yet live, and
 // prefab templates live in template scenes whose objects never run hooks.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,15 @@ const GameObject* LoadPrefab(std::string_view name);
 // held by live objects read as none afterwards; asset pointers dangle, so clear only between
 // scenes that do not use them.
 void ClearDataCaches();
+
+// A rule about a whole loaded scene beyond its file's form (the pools its content asks for
+// ...), run by ValidateContent on every scene that loads; it appends what it finds. Gameplay
+// registers its rules from static initialisers.
+using SceneCheck = std::function<void(const Scene& scene, const std::string& file,
+                                      std::vector<DataError>& errors)>;
+bool AddSceneCheck(SceneCheck check);
+// Runs every registered check on a loaded scene (the validator does, for each scene).
+void RunSceneChecks(const Scene& scene, const std::string& file, std::vector<DataError>& errors);
 
 // Loads the build list, every scene, prefab and asset under root (each in isolation from the
 // process-wide caches) and returns every problem; empty when the content is valid. Runs no

@@ -1,5 +1,5 @@
 #pragma once
-// Writing an edited object back into the scene file it was loaded from (the inspector's save
+// Writing an edited object back into the scene file it was loaded from (the editor panel's save
 // button), in the loader's own format, so that what a level maker tuned while playing becomes
 // the level.
 #include <filesystem>
@@ -24,7 +24,7 @@ using EditFilter = std::function<bool(const Object& owner, std::string_view what
 // flags, and every value field (numbers, strings, enumerations, vectors, rotations, colours,
 // asset references, records and lists of them). The file's other entries and keys, comments
 // included, keep their order and values. References between objects and scene events are
-// written as the file has them: the inspector does not edit them.
+// written as the file has them: the editor panel does not edit them.
 //
 // The object must be a top-level object of its scene that has an id in the file. Throws
 // DataLoadError (naming the file) when the file does not load or the object has no entry;

@@ -14,7 +14,29 @@ constexpr int CircleSegments = 24;
 
 void DebugDraw::SetEnabled(bool enabled) {
     _enabled = enabled;
-    if (!enabled) _lines.clear();
+    if (!enabled) {
+        Clear();
+        ClearScreenTexts();
+    }
+}
+
+void DebugDraw::Text(const Vector3& position, std::string text, const Color& color) {
+    if (!_enabled) return;
+    _texts.push_back({position, std::move(text), color});
+}
+
+void DebugDraw::ProjectTexts(const Matrix4& viewProjection, int width, int height) {
+    _screenTexts.clear();
+    if (!_enabled) return;
+    for (const DebugText& t : _texts) {
+        glm::vec4 clip = viewProjection * glm::vec4(t.position, 1);
+        if (clip.w <= 0) continue;
+        Vector3 ndc = Vector3(clip) / clip.w;
+        if (ndc.z < -1 || ndc.z > 1) continue;
+        Vector3 screen((ndc.x * 0.5f + 0.5f) * static_cast<float>(width),
+                       (ndc.y * 0.5f + 0.5f) * static_cast<float>(height), 0);
+        _screenTexts.push_back({screen, t.text, t.color});
+    }
 }
 
 void DebugDraw::Line(const Vector3& from, const Vector3& to, const Color& color) {

@@ -1,10 +1,11 @@
 #pragma once
-// The debug view's line list: any system adds coloured world-space lines during the frame
-// (in LateUpdate, or from a registered provider), the renderer draws them over the scene
-// and clears the list once the frame is shown. Off by default; while off every call returns
-// at once, so systems may leave their drawing calls in place.
+// The debug view's line list: any system adds coloured world-space lines and short texts
+// during the frame (in LateUpdate, or from a registered provider), the renderer draws them
+// over the scene and clears the lists once the frame is shown. Off by default; while off every call
+// returns at once, so systems may leave their drawing calls in place.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/math/Bounds.h"
@@ -15,6 +16,14 @@ namespace engine {
 struct DebugLine {
     Vector3 from;
     Vector3 to;
+    Color color;
+};
+
+// A text centred over a point: in the world while the frame is drawn, then on the screen
+// (pixels, bottom-left origin) for the UI pass that writes it.
+struct DebugText {
+    Vector3 position;
+    std::string text;
     Color color;
 };
 
@@ -39,8 +48,23 @@ public:
                             const Quaternion& rotation = IdentityRotation(),
                             const Color& color = White());
 
+    // A line of text centred just above a world point.
+    static void Text(const Vector3& position, std::string text, const Color& color = White());
+
     static const std::vector<DebugLine>& Lines() { return _lines; }
-    static void Clear() { _lines.clear(); }
+    static const std::vector<DebugText>& Texts() { return _texts; }
+    // Drops the frame's lines and world texts; the texts already on the screen stay for the
+    // UI pass.
+    static void Clear() {
+        _lines.clear();
+        _texts.clear();
+    }
+
+    // The scene renderer turns the frame's texts into screen texts with its view (the texts
+    // behind the eye are dropped); the UI pass draws those and clears them.
+    static void ProjectTexts(const Matrix4& viewProjection, int width, int height);
+    static const std::vector<DebugText>& ScreenTexts() { return _screenTexts; }
+    static void ClearScreenTexts() { _screenTexts.clear(); }
 
     // Providers draw on behalf of a system that has no per-frame hook of its own (colliders,
     // the navigation mesh, paths). Each is called once per rendered frame while enabled.
@@ -61,6 +85,8 @@ private:
     };
     static inline bool _enabled = false;
     static inline std::vector<DebugLine> _lines;
+    static inline std::vector<DebugText> _texts;
+    static inline std::vector<DebugText> _screenTexts;
     static inline std::vector<Provider> _providers;
     static inline ProviderId _nextProviderId = 1;
 };

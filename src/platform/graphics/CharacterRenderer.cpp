@@ -13,13 +13,19 @@
 namespace engine {
 
 HB_REGISTER(CharacterRenderer)
+HB_REGISTER(CharacterPartLink)
+
+void CharacterPartLink::Reflect(Reflector<CharacterPartLink>& r) {
+    r.Field(HB_FIELD(part));
+}
 
 void CharacterRenderer::Reflect(Reflector<CharacterRenderer>& r) {
     r.Field(HB_FIELD(headColor))
         .Field(HB_FIELD(limbColor))
         .Field(HB_FIELD(weaponColor))
         .Field(HB_FIELD(height))
-        .Field(HB_FIELD(held));
+        .Field(HB_FIELD(held))
+        .Field(HB_FIELD(body));
 }
 
 namespace {
@@ -64,6 +70,11 @@ const int IsDeadId = Animator::StringToHash("IsDead");
 // A body lying alive (a corpse that will rise); it gets up more slowly than it falls.
 const int IsLyingId = Animator::StringToHash("IsLying");
 constexpr float RiseDuration = 1.5f;  // seconds
+const int ExplodingId = Animator::StringToHash("Exploding");
+
+// The roach: proportions of one whose back is this high.
+constexpr float RoachReferenceHeight = 0.3f;
+constexpr float SwellDuration = 0.5f;  // seconds from the first swelling to bursting size
 constexpr int BatWeaponType = 2;
 
 bool HasParameter(const Animator& animator, int id) {
@@ -98,6 +109,7 @@ float Envelope(float left, float duration) {
 }  // namespace
 
 void CharacterRenderer::LateUpdate() {
+    ReadPartLinks();
     const float dt = Time::deltaTime();
     Animator* animator = gameObject().GetComponentInParent<Animator>();
     // A stopped animator holds its pose, as a switched-off animation would.
@@ -126,6 +138,12 @@ void CharacterRenderer::LateUpdate() {
     _fall = Mathf::MoveTowards(_fall, down ? 1.0f : 0.0f,
                                dt / (down || !_rising ? FallDuration : RiseDuration));
     if (!down && _fall <= 0) _rising = false;
+    _swell = _exploding ? Mathf::MoveTowards(_swell, 1, dt / SwellDuration) : 0.0f;
+    if (body == CharacterBody::Roach && m > 0.01f && !_dead) {
+        // Insects scurry: several steps a second.
+        _phase += dt * 2 * Mathf::PI * (1.5f + 3.5f * m);
+        _phase = Mathf::Repeat(_phase, 2 * Mathf::PI);
+    }
 }
 
 void CharacterRenderer::ReadAnimator(Animator& a) {
@@ -135,6 +153,7 @@ void CharacterRenderer::ReadAnimator(Animator& a) {
     _aimVertical = a.GetFloat(AimVerticalId);
     _aimHorizontal = a.GetFloat(AimHorizontalId);
     _headcrabAttached = a.GetBool(HeadcrabAttachedId);
+    _exploding = a.GetBool(ExplodingId);
     _alternateAttack = a.GetFloat(AttackNumberId) >= 0.5f;
     if (HasParameter(a, WeaponTypeId))
         _shownWeapon = static_cast<int>(std::lround(a.GetFloat(WeaponTypeId))) == BatWeaponType
@@ -180,6 +199,10 @@ std::vector<PosedPart> CharacterRenderer::Pose() const {
 
 void CharacterRenderer::Pose(std::vector<PosedPart>& out) const {
     out.clear();
+    if (body == CharacterBody::Roach) {
+        PoseRoach(out);
+        return;
+    }
     const float s = height / ReferenceHeight;
     const float fall = SmoothStep01(_fall);
     const float standing = 1 - fall;
@@ -236,7 +259,7 @@ void CharacterRenderer::Pose(std::vector<PosedPart>& out) const {
     const Matrix4 upper = body * Translate(0, HipY * s, 0) * Rotate(-(aimUp + lean), yaw, roll);
 
     out.push_back({CharacterPart::Torso, PrimitiveShape::Box, TorsoSize * s,
-                   upper * Translate(0, TorsoCentreY * s, 0), color});
+                   upper * Translate(0, TorsoCentreY * s, 0), shownColor()});
     Matrix4 head = upper * Translate(0, HeadCentreY * s, 0);
     if (agony) head = head * Rotate(12 * std::sin(_agonyClock * 29), 0, 0);
     out.push_back(
@@ -297,6 +320,114 @@ void CharacterRenderer::Pose(std::vector<PosedPart>& out) const {
             break;
         case HeldWeapon::None:
             break;
+    }
+    if (_hidden) std::erase_if(out, [this](const PosedPart& p) { return IsPartHidden(p.part); });
+}
+
+void CharacterRenderer::ReadPartLinks() {
+    _hidden = 0;
+    for (CharacterPartLink* link : gameObject().GetComponentsInChildren<CharacterPartLink>(true))
+        if (!link->gameObject().activeSelf()) _hidden |= 1u << static_cast<int>(link->part);
+}
+
+namespace {
+
+// A capsule (upright along its local y) from a to b in the frame `base`.
+Matrix4 Between(const Matrix4& base, const Vector3& a, const Vector3& b) {
+    Vector3 d = b - a;
+    float length = glm::length(d);
+    Quaternion turn = IdentityRotation();
+    if (length > 1e-6f) {
+        const Vector3 dir = d / length;
+        if (dir.y < -0.9999f)
+            turn = glm::angleAxis(Mathf::PI, Vector3(1, 0, 0));
+        else if (dir.y < 0.9999f)
+            turn = glm::angleAxis(std::acos(dir.y), glm::normalize(glm::cross(Vectors::up, dir)));
+    }
+    return base * Translate((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2) * Rotate(turn);
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+    return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a);
+}
+
+}  // namespace
+
+void CharacterRenderer::PoseRoach(std::vector<PosedPart>& out) const {
+    const float s = height / RoachReferenceHeight;
+    const float fall = SmoothStep01(_fall);
+    const float backY = 0.2f * s;  // the thorax's centre above the feet
+    // Dead, it rolls onto its back about its length and rests on it, legs up.
+    const Matrix4 body = transform().localToWorldMatrix() *
+                         Translate(0, backY + (0.09f * s - backY) * fall, 0) *
+                         Rotate(0, 0, 180 * fall);
+    const float bite = Envelope(_gestureLeft, GestureDuration);
+    const float swell = _swell;
+    // Flashing faster the nearer the burst.
+    const float flash = swell > 0 ? 0.5f + 0.5f * std::sin(swell * swell * 60) : 0.0f;
+    const Color glow(1.0f, 0.95f, 0.7f, 1);
+    const Color bodyColor = Mix(color, glow, flash * swell);
+
+    out.push_back({CharacterPart::Torso, PrimitiveShape::Sphere, Vector3(0.34f, 0.16f, 0.3f) * s,
+                   body * Translate(0, 0, 0.04f * s), bodyColor});
+    // The bite lunges the head forward and down.
+    const Matrix4 head = body *
+                         Translate(0, -0.02f * s - 0.03f * s * bite, (0.24f + 0.1f * bite) * s) *
+                         Rotate(20 * bite, 0, 0);
+    out.push_back({CharacterPart::Head, PrimitiveShape::Sphere, Vector3(0.2f, 0.13f, 0.16f) * s,
+                   head, headColor});
+    for (float side : {-1.0f, 1.0f}) {
+        Vector3 root(side * 0.04f * s, 0.03f * s, 0.06f * s);
+        Vector3 tip(side * 0.2f * s, (0.14f + 0.05f * bite) * s, 0.42f * s);
+        out.push_back({CharacterPart::Antenna, PrimitiveShape::Capsule,
+                       Vector3(0.025f * s, glm::length(tip - root), 0.025f * s),
+                       Between(head, root, tip), limbColor});
+    }
+    // Three overlapping plates, widening with the swelling.
+    const float grow = 1 + 0.7f * swell;
+    const struct {
+        float z, width, thickness, length;
+    } plates[] = {
+        {-0.14f, 0.38f, 0.17f, 0.2f}, {-0.3f, 0.34f, 0.15f, 0.2f}, {-0.44f, 0.24f, 0.12f, 0.16f}};
+    for (const auto& p : plates)
+        out.push_back(
+            {CharacterPart::Abdomen, PrimitiveShape::Sphere,
+             Vector3(p.width * grow, p.thickness * grow, p.length * (1 + 0.3f * swell)) * s,
+             body * Translate(0, 0.01f * s, p.z * s * (1 + 0.2f * swell)), bodyColor});
+
+    // Six legs in two tripods; each a thigh rising out of the thorax and a shin to the ground.
+    const float m = Mathf::Clamp01(_velocityMagnitude) * (1 - fall);
+    const float amplitude = Mathf::Clamp01(m / 0.15f);
+    const float thickness = 0.045f * s;
+    const struct { float z, yaw; } hips[] = {{0.12f, 40}, {0.03f, 0}, {-0.07f, -45}};
+    for (int i = 0; i < 3; ++i) {
+        for (float side : {-1.0f, 1.0f}) {
+            const bool tripodA = (i == 1) == (side > 0);
+            const float phase = _phase + (tripodA ? 0.0f : Mathf::PI);
+            const float yaw = hips[i].yaw + 22 * amplitude * std::sin(phase);
+            const float lift = 0.06f * s * amplitude * std::max(0.0f, std::cos(phase));
+            const float out1 = side * std::cos(yaw * Mathf::Deg2Rad);
+            const float along = std::sin(yaw * Mathf::Deg2Rad);
+            const Vector3 hip(side * 0.13f * s, -0.03f * s, hips[i].z * s);
+            const Vector3 outward(out1, 0, along);
+            // Standing, a thigh rises out of the thorax and a shin comes down to the ground;
+            // dead, both fold up over the belly (the body's -y once it lies on its back).
+            const Vector3 kneeStanding =
+                hip + outward * (0.16f * s) + Vector3(0, 0.08f * s + lift, 0);
+            const Vector3 kneeDead = hip + outward * (0.1f * s) + Vector3(0, -0.08f * s, 0);
+            const Vector3 knee = kneeStanding + (kneeDead - kneeStanding) * fall;
+            const Vector3 footStanding =
+                kneeStanding + outward * (0.12f * s) + Vector3(0, -(backY + 0.05f * s + lift), 0);
+            const Vector3 footDead = kneeDead + Vector3(-side * 0.04f * s, -0.14f * s, 0.02f * s);
+            const Vector3 foot = footStanding + (footDead - footStanding) * fall;
+            const CharacterPart part = side < 0 ? CharacterPart::LeftLeg : CharacterPart::RightLeg;
+            out.push_back({part, PrimitiveShape::Capsule,
+                           Vector3(thickness, glm::length(knee - hip), thickness),
+                           Between(body, hip, knee), limbColor});
+            out.push_back({part, PrimitiveShape::Capsule,
+                           Vector3(thickness, glm::length(foot - knee), thickness),
+                           Between(body, knee, foot), limbColor});
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 // A crude humanoid built from primitives (torso, head, two arms, two legs and a weapon in the
 // right hand), posed from the Animator on its own object or on a parent: the velocity
 // parameters drive a walk/run cycle, the aim angles tilt the upper body, the attack triggers
-// play a short recoil or swing, and death lays the figure flat.
+// play a short recoil or swing, and death lays the figure flat. Or, with the roach body, a low
+// insect: head, thorax and a segmented abdomen on six legs that scurry with the speed, a bite
+// that lunges the head, the abdomen swelling and flashing while "Exploding" is set, and death
+// on its back, legs up.
 //
 // The posing state (cycle phase, gesture and fall timers) lives here and advances in
 // LateUpdate with the frame delta, after gameplay has written the frame's parameters. Pose()
@@ -20,7 +23,21 @@ class Animator;
 
 enum class HeldWeapon { None, Gun, Bat };
 
-enum class CharacterPart { Torso, Head, LeftArm, RightArm, LeftLeg, RightLeg, Weapon };
+enum class CharacterBody { Humanoid, Roach };
+
+// A roach's legs are LeftLeg and RightLeg (two segments each, three a side) and its thorax is
+// the Torso.
+enum class CharacterPart {
+    Torso,
+    Head,
+    LeftArm,
+    RightArm,
+    LeftLeg,
+    RightLeg,
+    Weapon,
+    Abdomen,
+    Antenna
+};
 
 struct PosedPart {
     CharacterPart part = CharacterPart::Torso;
@@ -45,6 +62,9 @@ public:
     // The same into a caller's list (cleared first), so a renderer can reuse its storage.
     void Pose(std::vector<PosedPart>& out) const;
 
+    // Parts hidden by an inactive CharacterPartLink among the children (a severed limb).
+    bool IsPartHidden(CharacterPart part) const { return (_hidden >> static_cast<int>(part)) & 1u; }
+
     // The look actually shown: the animator's "WeaponType" when gameplay writes one (Bat is
     // the bat, every other type a gun), `held` otherwise.
     HeldWeapon shownWeapon() const { return _sampled ? _shownWeapon : held; }
@@ -58,6 +78,11 @@ public:
     Color weaponColor{0.15f, 0.15f, 0.17f, 1};
     float height = 1.8f;  // units, feet to the top of the head
     HeldWeapon held = HeldWeapon::None;
+    // With the roach body `height` is the top of its back, and everything scales with it.
+    CharacterBody body = CharacterBody::Humanoid;
+
+    // 0 unswollen .. 1 about to burst (the roach body while "Exploding" is set).
+    float swelling() const { return _swell; }
 
     // How long the attack gesture plays, seconds.
     static constexpr float GestureDuration = 0.3f;
@@ -67,6 +92,10 @@ protected:
 
 private:
     void ReadAnimator(Animator& animator);
+    void PoseRoach(std::vector<PosedPart>& out) const;
+    void ReadPartLinks();
+
+    unsigned _hidden = 0;  // bit per CharacterPart
 
     // Sampled from the animator each frame.
     float _velocityMagnitude = 0;
@@ -89,10 +118,21 @@ private:
     float _fall = 0;       // 0 standing .. 1 lying
     bool _lying = false;   // "IsLying": down, though alive
     bool _rising = false;  // getting up from lying
+    bool _exploding = false;
+    float _swell = 0;
+};
+
+// Stands for one part of the figure on a parent CharacterRenderer: while this object is
+// inactive the part is not drawn, so a body part can be switched off like any object.
+class CharacterPartLink : public Component {
+    HB_REFLECT(CharacterPartLink, Component)
+public:
+    CharacterPart part = CharacterPart::Head;
 };
 
 }  // namespace engine
 
 HB_ENUM_NAMES(engine::HeldWeapon, "None", "Gun", "Bat")
+HB_ENUM_NAMES(engine::CharacterBody, "Humanoid", "Roach")
 HB_ENUM_NAMES(engine::CharacterPart, "Torso", "Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg",
-              "Weapon")
+              "Weapon", "Abdomen", "Antenna")

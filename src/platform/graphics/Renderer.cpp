@@ -13,7 +13,14 @@ HB_REGISTER(Renderer)
 HB_REGISTER(PrimitiveRenderer)
 
 void Renderer::Reflect(Reflector<Renderer>& r) {
-    r.Field(HB_FIELD(color));
+    r.Field(HB_FIELD(color)).Field(HB_FIELD(emission)).Field(HB_FIELD(threshold));
+}
+
+void Renderer::SetMaterialColor(const std::string& name, const Color& value) {
+    if (name == "_EmissionColor")
+        emission = value;
+    else
+        color = value;
 }
 
 void PrimitiveRenderer::Reflect(Reflector<PrimitiveRenderer>& r) {

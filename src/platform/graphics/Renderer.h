@@ -3,6 +3,7 @@
 // frusta against the renderer's world bounds, so culling works the same with no window.
 #include "platform/data/EnumNames.h"
 #include "platform/data/Reflection.h"
+#include "platform/graphics/MaterialPropertyBlock.h"
 #include "platform/math/Bounds.h"
 #include "platform/object/Component.h"
 
@@ -18,7 +19,23 @@ public:
     bool isVisible() const;
     bool IsVisibleFrom(const Camera& camera) const;
 
+    // The renderer's own material: its colour ("_Color"), the light it gives off
+    // ("_EmissionColor") and the strength of its see-through outline ("_Threshold", 0: none).
     Color color{0.8f, 0.8f, 0.8f, 1};
+    Color emission{0, 0, 0, 1};
+    float threshold = 0;
+    void SetMaterialColor(const std::string& name, const Color& value);
+
+    // Overrides over the material for this renderer alone.
+    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = _block; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
+    // What is drawn: the material with the block's overrides.
+    Color shownColor() const { return _block.GetColor("_Color").value_or(color); }
+    Color shownEmission() const { return _block.GetColor("_EmissionColor").value_or(emission); }
+    float shownThreshold() const { return _block.GetFloat("_Threshold").value_or(threshold); }
+
+private:
+    MaterialPropertyBlock _block;
 };
 
 enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder };

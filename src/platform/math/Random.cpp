@@ -25,7 +25,11 @@ constexpr std::uint64_t Rotl(std::uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
 }
 
+constexpr std::uint64_t EffectSeedMix = 0x6566666563747321ull;
+
 constinit RandomState g_state = StateFromSeed(Random::DefaultSeed);
+constinit RandomState g_effectState = StateFromSeed(Random::DefaultSeed ^ EffectSeedMix);
+constinit int g_effectDepth = 0;
 
 std::uint64_t Next() {
     auto& s = g_state.s;
@@ -68,7 +72,17 @@ float Signed() {
 }  // namespace
 
 void Random::InitState(std::uint64_t seed) {
-    g_state = StateFromSeed(seed);
+    // Inside a scope the streams are swapped; the game's stays the game's.
+    (g_effectDepth ? g_effectState : g_state) = StateFromSeed(seed);
+    (g_effectDepth ? g_state : g_effectState) = StateFromSeed(seed ^ EffectSeedMix);
+}
+
+Random::EffectScope::EffectScope() {
+    if (g_effectDepth++ == 0) std::swap(g_state, g_effectState);
+}
+
+Random::EffectScope::~EffectScope() {
+    if (--g_effectDepth == 0) std::swap(g_state, g_effectState);
 }
 
 RandomState Random::State() {

@@ -45,6 +45,18 @@ public:
     // Uniform over all rotations; always a unit quaternion.
     static Quaternion RotationUniform();
 
+    // Within a scope every draw comes from a second stream, seeded by InitState from the same
+    // seed: effects that change nothing in the game (which piece of a body comes off, a
+    // decal's size) stay repeatable without shifting the game's own sequence, so a run plays
+    // the same with or without them. Scopes nest.
+    class EffectScope {
+    public:
+        EffectScope();
+        ~EffectScope();
+        EffectScope(const EffectScope&) = delete;
+        EffectScope& operator=(const EffectScope&) = delete;
+    };
+
     Random() = delete;
 };
 

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -54,10 +55,17 @@ void LayerTable::SetCollides(int a, int b, bool collide) {
     }
 }
 
-void LoadLayerTable(const std::filesystem::path& path) {
-    auto fail = [&](const std::string& what) {
-        throw std::runtime_error(path.string() + ": " + what);
-    };
+namespace {
+
+// A layer table read aside, so that a bad file leaves the running table untouched.
+struct ParsedLayers {
+    std::string names[LayerCount];
+    std::vector<std::pair<int, int>> ignored;
+};
+
+// Throws std::runtime_error with the first problem, without the file name.
+ParsedLayers ParseLayerTable(const std::filesystem::path& path) {
+    auto fail = [](const std::string& what) { throw std::runtime_error(what); };
     std::ifstream in(path);
     if (!in) fail("cannot be opened");
     nlohmann::json doc;
@@ -68,13 +76,11 @@ void LoadLayerTable(const std::filesystem::path& path) {
     }
     if (!doc.is_object()) fail("the top level must be an object");
 
-    // Built aside, so that a bad file leaves the running table untouched.
-    std::string names[LayerCount];
-    LayerTable& table = LayerTable::Get();
+    ParsedLayers out;
     {
-        LayerTable defaults = table;
+        LayerTable defaults = LayerTable::Get();
         defaults.ResetToDefaults();
-        for (int i = 0; i < LayerCount; ++i) names[i] = defaults.Name(i);
+        for (int i = 0; i < LayerCount; ++i) out.names[i] = defaults.Name(i);
     }
     if (doc.contains("layers")) {
         const auto& layers = doc["layers"];
@@ -87,10 +93,12 @@ void LoadLayerTable(const std::filesystem::path& path) {
             } catch (const std::exception&) {
                 used = 0;
             }
+            std::string shown = key.size() > 24 ? key.substr(0, 21) + "..." : key;
             if (used != key.size() || layer < 0 || layer >= LayerCount)
-                fail("layers entry \"" + key + "\": the key must be a layer number from 0 to 31");
-            if (!value.is_string()) fail("layers entry \"" + key + "\": the name must be a string");
-            names[layer] = value.get<std::string>();
+                fail("layers entry \"" + shown + "\": the key must be a layer number from 0 to 31");
+            if (!value.is_string())
+                fail("layers entry \"" + shown + "\": the name must be a string");
+            out.names[layer] = value.get<std::string>();
         }
     }
     auto layerOf = [&](const nlohmann::json& v, std::size_t entry) {
@@ -98,11 +106,11 @@ void LoadLayerTable(const std::filesystem::path& path) {
         if (!v.is_string()) fail(where + ": layer names must be strings");
         const std::string n = v.get<std::string>();
         for (int i = 0; i < LayerCount; ++i)
-            if (!n.empty() && names[i] == n) return i;
-        fail(where + ": no layer is named \"" + n + "\"");
+            if (!n.empty() && out.names[i] == n) return i;
+        fail(where + ": no layer is named \"" + (n.size() > 24 ? n.substr(0, 21) + "..." : n) +
+             "\"");
         return -1;
     };
-    std::vector<std::pair<int, int>> ignored;
     if (doc.contains("ignoreCollisions")) {
         const auto& pairs = doc["ignoreCollisions"];
         if (!pairs.is_array()) fail("\"ignoreCollisions\" must be an array of name pairs");
@@ -111,13 +119,34 @@ void LoadLayerTable(const std::filesystem::path& path) {
             if (!p.is_array() || p.size() != 2)
                 fail("ignoreCollisions entry " + std::to_string(i) +
                      ": must be a pair of layer names");
-            ignored.emplace_back(layerOf(p[0], i), layerOf(p[1], i));
+            out.ignored.emplace_back(layerOf(p[0], i), layerOf(p[1], i));
         }
     }
+    return out;
+}
 
+}  // namespace
+
+void LoadLayerTable(const std::filesystem::path& path) {
+    ParsedLayers parsed;
+    try {
+        parsed = ParseLayerTable(path);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(path.string() + ": " + e.what());
+    }
+    LayerTable& table = LayerTable::Get();
     table.ResetToDefaults();
-    for (int i = 0; i < LayerCount; ++i) table.SetName(i, names[i]);
-    for (auto [a, b] : ignored) table.SetCollides(a, b, false);
+    for (int i = 0; i < LayerCount; ++i) table.SetName(i, parsed.names[i]);
+    for (auto [a, b] : parsed.ignored) table.SetCollides(a, b, false);
+}
+
+std::optional<std::string> LayerTableProblem(const std::filesystem::path& path) {
+    try {
+        ParseLayerTable(path);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return std::nullopt;
 }
 
 namespace LayerMask {

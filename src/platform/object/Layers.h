@@ -3,6 +3,7 @@
 // (built-in defaults until then), and the collision matrix between them.
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,5 +47,7 @@ private:
 // A missing or malformed file throws std::runtime_error naming the file and the entry; the
 // table is left as it was.
 void LoadLayerTable(const std::filesystem::path& path);
+// What is wrong with a layer table file, without loading it; none when it is valid.
+std::optional<std::string> LayerTableProblem(const std::filesystem::path& path);
 
 }  // namespace engine

@@ -55,7 +55,7 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : _components)
             if (c && (includeInactive || c->gameObject().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = ComponentCast<T>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -63,7 +63,7 @@ public:
         std::vector<T*> out;
         for (Component* c : _components)
             if (c && (includeInactive || c->gameObject().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c)) out.push_back(t);
         return out;
     }
     GameObject* FindObjectByName(std::string_view name) const;

@@ -213,10 +213,10 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
     // Touches are reported once the controller is in place, one per collider.
     const float moveLength = glm::length(delta);
     const Vector3 moveDirection = moveLength > 0 ? delta / moveLength : Vector3(0);
-    std::vector<Collider*> reported;
-    for (const Touch& touch : a.touches) {
-        if (std::find(reported.begin(), reported.end(), touch.collider) != reported.end()) continue;
-        reported.push_back(touch.collider);
+    for (auto it = a.touches.begin(); it != a.touches.end(); ++it) {
+        const Touch& touch = *it;
+        const auto seen = [&](const Touch& t) { return t.collider == touch.collider; };
+        if (std::find_if(a.touches.begin(), it, seen) != it) continue;
         ControllerColliderHit hit{this,         touch.collider, touch.point,
                                   touch.normal, moveDirection,  moveLength};
         Report(hit);

@@ -16,11 +16,6 @@ namespace engine::gl {
 // Empty when the current context can run the renderer, otherwise what it lacks.
 std::string ContextProblem();
 
-// The renderer's shaders are written as GLSL 3.30 core ("#version 330 core" on the first
-// line); this gives the source the current context compiles (GLSL ES 3.00 with high
-// precision in the browser).
-std::string ShaderSource(const char* source);
-
 void ClearDepth(float depth);
 
 }  // namespace engine::gl

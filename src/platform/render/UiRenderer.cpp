@@ -2,6 +2,7 @@
 #include "platform/render/GlProgram.h"
 
 #include <stb_image.h>
+#include <cmath>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/data/Content.h"
+#include "platform/debug/DebugDraw.h"
 #include "platform/object/World.h"
 #include "platform/render/Font.h"
 #include "platform/services/Log.h"
@@ -94,15 +96,25 @@ struct UiRenderer::Gl {
     std::vector<UiVertex> vertices;
     std::vector<Batch> batches;
 
-    void Quad(GLuint texture, const Rect& r, float u0, float v0, float u1, float v1,
-              const Color& c) {
+    void Quad(GLuint texture, const Rect& r, float u0, float v0, float u1, float v1, const Color& c,
+              float rotationDegrees = 0) {
         if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
         if (batches.empty() || batches.back().texture != texture)
             batches.push_back({texture, static_cast<GLsizei>(vertices.size()), 0});
         const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
         // Texture rows run from the top of the picture; screen y runs up.
-        const UiVertex corners[6] = {{x0, y0, u0, v1, c}, {x1, y0, u1, v1, c}, {x1, y1, u1, v0, c},
-                                     {x0, y0, u0, v1, c}, {x1, y1, u1, v0, c}, {x0, y1, u0, v0, c}};
+        UiVertex corners[6] = {{x0, y0, u0, v1, c}, {x1, y0, u1, v1, c}, {x1, y1, u1, v0, c},
+                               {x0, y0, u0, v1, c}, {x1, y1, u1, v0, c}, {x0, y1, u0, v0, c}};
+        if (rotationDegrees != 0) {
+            const float a = rotationDegrees * 3.14159265f / 180.0f;
+            const float cs = std::cos(a), sn = std::sin(a);
+            const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+            for (UiVertex& v : corners) {
+                const float dx = v.x - cx, dy = v.y - cy;
+                v.x = cx + dx * cs - dy * sn;
+                v.y = cy + dx * sn + dy * cs;
+            }
+        }
         vertices.insert(vertices.end(), std::begin(corners), std::end(corners));
         batches.back().count += 6;
     }
@@ -194,7 +206,7 @@ void UiRenderer::Render(World& world, int width, int height) {
         if (auto* image = dynamic_cast<Image*>(e.graphic)) {
             const float fill = image->clampedFill();
             gl.Quad(gl.Sprite(image->sprite), image->FilledRect(e.rect), 0, 0, fill, 1,
-                    image->drawColor());
+                    image->drawColor(), image->rotation);
         } else if (auto* text = dynamic_cast<Text*>(e.graphic); text && gl.font) {
             const float pixels = text->fontSize * e.canvas->scaleFactor();
             const Color color = text->drawColor();
@@ -203,6 +215,19 @@ void UiRenderer::Render(World& world, int width, int height) {
                 gl.Quad(gl.fontTexture, q.screen, q.u0, q.v0, q.u1, q.v1, color);
         }
     }
+    if (gl.font) {
+        // The debug view's texts (state names over their owners) go over the UI.
+        constexpr float DebugTextPixels = 13;
+        constexpr float DebugTextWidth = 600;
+        for (const DebugText& t : DebugDraw::ScreenTexts()) {
+            const Rect r{t.position.x - DebugTextWidth / 2, t.position.y, DebugTextWidth,
+                         DebugTextPixels * 1.5f};
+            for (const GlyphQuad& q :
+                 gl.font->Layout(t.text, r, DebugTextPixels, TextAnchor::LowerCenter, false))
+                gl.Quad(gl.fontTexture, q.screen, q.u0, q.v0, q.u1, q.v1, t.color);
+        }
+    }
+    DebugDraw::ClearScreenTexts();
     if (gl.vertices.empty()) return;
 
     glViewport(0, 0, width, height);

@@ -96,6 +96,14 @@ void Window::PollEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshDrawableSize();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) _quitRequested = true;
+                // Losing the keyboard focus or being minimised both take the game from the
+                // player; either coming back returns it.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    Application::SetFocused(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    Application::SetFocused(true);
                 break;
             case SDL_TEXTINPUT:
                 TextInput::Type(e.text.text);

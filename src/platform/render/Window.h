@@ -46,7 +46,7 @@ public:
     void SwapBuffers();
     void ApplyApplicationSettings();
 
-    // For the tools drawn over the game (the inspector), which speak SDL and OpenGL themselves.
+    // For the tools drawn over the game (the editor panel), which speak SDL and OpenGL themselves.
     SDL_Window* sdlWindow() const;
     void* glContext() const;
 

@@ -3,10 +3,14 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/data/DataPaths.h"
 #include "platform/services/Log.h"
@@ -103,6 +107,7 @@ struct StoredValue {
 
 struct Preferences::Impl {
     std::filesystem::path file;
+    bool inMemory = false;
     sqlite3* db = nullptr;
     Statement select;
     Statement upsert;
@@ -112,6 +117,8 @@ struct Preferences::Impl {
     // Set when a write fails inside a batch, so the batch is undone even if the caller swallowed
     // the exception: SQLite may already have rolled the transaction back on its own.
     bool batchFailed = false;
+    // What waits for the outer batch's commit (AfterCommit); dropped when the batch is undone.
+    std::vector<std::function<void()>> afterCommit;
 
     ~Impl() { Close(); }
 
@@ -139,9 +146,26 @@ struct Preferences::Impl {
         Fail(std::string("Could not ") + step);
     }
 
+    // A header whose format versions this SQLite does not write would open read-only (or not
+    // at all) and refuse every save; it is no store the game made.
+    void CheckHeader() const {
+        std::ifstream in(file, std::ios::binary);
+        char header[20] = {};
+        if (!in.read(header, sizeof header)) return;  // short or empty: SQLite decides
+        if (std::memcmp(header, "SQLite format 3", 16) != 0) return;
+        for (int at : {18, 19})
+            if (header[at] != 1 && header[at] != 2)
+                throw CorruptStore{
+                    fmt::format("a header format version ({}) this SQLite cannot write",
+                                static_cast<int>(static_cast<unsigned char>(header[at])))};
+    }
+
     void Open() {
-        int rc = sqlite3_open_v2(PathText(file).c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (!inMemory) CheckHeader();
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        if (inMemory) flags |= SQLITE_OPEN_MEMORY;
+        int rc =
+            sqlite3_open_v2(inMemory ? ":memory:" : PathText(file).c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
             std::string message = Message();
             Close();
@@ -159,18 +183,33 @@ struct Preferences::Impl {
                                      "' is read-only; the game cannot save there.");
         }
 
-        std::string mode;
-        CheckOpenStep(QueryText("PRAGMA journal_mode=WAL", mode), "switch to WAL");
-        if (mode != "wal") {
-            Log::Warningf("The preference store '{}' runs in journal mode '{}', not WAL.",
-                          PathText(file), mode);
-        }
-        CheckOpenStep(sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr),
-                      "set the sync mode");
-
+        // The check comes before anything that writes: switching a damaged file to WAL would
+        // rewrite its header, and a store moved aside must stay as it was found.
         std::string check;
-        CheckOpenStep(QueryText("PRAGMA quick_check", check), "check the database");
-        if (check != "ok") throw CorruptStore{"integrity check: " + check};
+        // A plain error here is a file this SQLite cannot read at all ("unsupported file
+        // format": a header naming a schema format from nowhere): no store the game wrote.
+        int checked = QueryText("PRAGMA quick_check", check);
+        if ((checked & 0xff) == SQLITE_ERROR) throw CorruptStore{Message()};
+        CheckOpenStep(checked, "check the database");
+        if (check != "ok") {
+            // The check reports one finding per line; the log line stays one line.
+            for (char& c : check)
+                if (c == '\n') c = ';';
+            throw CorruptStore{"integrity check: " + check};
+        }
+
+        if (!inMemory) {
+            std::string mode;
+            CheckOpenStep(QueryText("PRAGMA journal_mode=WAL", mode), "switch to WAL");
+            if (mode != "wal") {
+                Log::Warningf("The preference store '{}' runs in journal mode '{}', not WAL.",
+                              PathText(file), mode);
+            }
+        }
+        // FULL syncs the log at every commit: once a save has returned it survives a power
+        // cut, not only a crash of the game.
+        CheckOpenStep(sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr),
+                      "set the sync mode");
 
         CheckOpenStep(sqlite3_exec(db,
                                    "CREATE TABLE IF NOT EXISTS preferences("
@@ -356,27 +395,34 @@ void Preferences::Batch(const std::function<void()>& writes) {
         // the caller's work, instead of at the commit.
         impl.Exec("BEGIN IMMEDIATE");
         impl.batchFailed = false;
+        impl.afterCommit.clear();
         ++impl.batchDepth;
         try {
             writes();
         } catch (...) {
             --impl.batchDepth;
+            impl.afterCommit.clear();
             impl.RollbackQuietly();
             throw;
         }
         --impl.batchDepth;
         if (impl.batchFailed) {
+            impl.afterCommit.clear();
             impl.RollbackQuietly();
             throw std::runtime_error("A write inside a batch failed in the preference store '" +
                                      PathText(impl.file) + "'; the whole batch was undone.");
         }
         if (sqlite3_exec(impl.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             std::string message = impl.Message();
+            impl.afterCommit.clear();
             impl.RollbackQuietly();
             throw std::runtime_error("Could not commit a batch to the preference store '" +
                                      PathText(impl.file) + "': " + message);
         }
         SavesCommitted();
+        std::vector<std::function<void()>> done = std::move(impl.afterCommit);
+        impl.afterCommit.clear();
+        for (auto& f : done) f();
         return;
     }
 
@@ -384,11 +430,13 @@ void Preferences::Batch(const std::function<void()>& writes) {
     // caller catches and carries on; nothing is committed before the outer batch ends.
     std::string name = fmt::format("batch{}", impl.batchDepth);
     impl.Exec(("SAVEPOINT " + name).c_str());
+    const std::size_t waiting = impl.afterCommit.size();
     ++impl.batchDepth;
     try {
         writes();
     } catch (...) {
         --impl.batchDepth;
+        impl.afterCommit.resize(waiting);
         std::string undo = "ROLLBACK TO " + name + "; RELEASE " + name;
         if (sqlite3_exec(impl.db, undo.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             impl.batchFailed = true;
@@ -402,21 +450,62 @@ void Preferences::Batch(const std::function<void()>& writes) {
     }
 }
 
+void Preferences::AfterCommit(std::function<void()> done) {
+    if (_impl->batchDepth == 0) {
+        done();
+        return;
+    }
+    _impl->afterCommit.push_back(std::move(done));
+}
+
+bool Preferences::inMemory() const {
+    return _impl->inMemory;
+}
+
 const std::filesystem::path& Preferences::file() const {
     return _impl->file;
 }
 
-namespace {
-std::unique_ptr<Preferences> g_current;
+Preferences::Preferences(MemoryStore) : _impl(std::make_unique<Impl>()) {
+    _impl->inMemory = true;
+    try {
+        _impl->Open();
+    } catch (const CorruptStore& corrupt) {
+        _impl->Close();
+        throw std::runtime_error("A store in memory is unreadable: " + corrupt.reason);
+    }
 }
 
+std::unique_ptr<Preferences> Preferences::OpenInMemory() {
+    return std::unique_ptr<Preferences>(new Preferences(MemoryStore{}));
+}
+
+namespace {
+std::unique_ptr<Preferences> g_current;
+std::optional<std::string> g_problem;
+}  // namespace
+
 Preferences& Preferences::Current() {
-    if (!g_current) g_current = std::make_unique<Preferences>(DataDir() / "preferences.db");
+    if (g_current) return *g_current;
+    try {
+        g_current = std::make_unique<Preferences>(DataDir() / "preferences.db");
+        g_problem.reset();
+    } catch (const std::exception& e) {
+        // Losing progress is bad; not being able to play at all is worse.
+        g_problem = e.what();
+        Log::Errorf("Progress will not be kept, the game plays on a store in memory: {}", e.what());
+        g_current = OpenInMemory();
+    }
     return *g_current;
+}
+
+const std::optional<std::string>& Preferences::CurrentProblem() {
+    return g_problem;
 }
 
 void Preferences::ResetCurrent() {
     g_current.reset();
+    g_problem.reset();
 }
 
 }  // namespace engine

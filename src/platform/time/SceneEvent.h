@@ -24,6 +24,7 @@ public:
         return _listeners.Subscribe(std::move(listener), owner);
     }
     bool RemoveListener(Event<>::Id id) { return _listeners.Unsubscribe(id); }
+    void RemoveListenersOf(const void* owner) { _listeners.UnsubscribeOwner(owner); }
     void RemoveAllListeners() { _listeners.Clear(); }
 
     std::vector<Binding> bindings;

@@ -10,7 +10,10 @@ namespace engine {
 HB_REGISTER(Image)
 
 void Image::Reflect(Reflector<Image>& r) {
-    r.Field(HB_FIELD(sprite)).Field(HB_FIELD(fillAmount)).Method(HB_METHOD(SetFillAmount));
+    r.Field(HB_FIELD(sprite))
+        .Field(HB_FIELD(fillAmount))
+        .Field(HB_FIELD(rotation))
+        .Method(HB_METHOD(SetFillAmount));
 }
 
 float Image::clampedFill() const {

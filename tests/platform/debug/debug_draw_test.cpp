@@ -6,6 +6,9 @@
 #include <cmath>
 #include <functional>
 
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+
 #include "platform/math/Mathf.h"
 
 namespace {
@@ -111,6 +114,27 @@ TEST_F(DebugDrawTest, ProvidersMayRemoveThemselvesAndOthersWhileCalled) {
     DebugDraw::RunProviders();
     EXPECT_EQ(calls.size(), 3u) << "providers ran with the debug view off";
     EXPECT_TRUE(DebugDraw::RemoveProvider(third));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DebugDrawTest, TextsAreProjectedToThePixelsOfTheViewAndBehindTheEyeDropped) {
+    DebugDraw::Text(Vector3(0, 0, 0), "centre");
+    DebugDraw::Text(Vector3(0, 0, 5), "behind");
+    // Looking down -z from z = 1 is glm's right-handed view; the point at 5 lies behind it.
+    const engine::Matrix4 vp = glm::perspective(glm::radians(60.0f), 2.0f, 0.1f, 100.0f) *
+                               glm::lookAt(glm::vec3(0, 0, 1), glm::vec3(0), glm::vec3(0, 1, 0));
+    DebugDraw::ProjectTexts(vp, 200, 100);
+    DebugDraw::Clear();
+    EXPECT_TRUE(DebugDraw::Texts().empty());
+    ASSERT_EQ(DebugDraw::ScreenTexts().size(), 1u) << "kept for the UI pass after Clear";
+    EXPECT_EQ(DebugDraw::ScreenTexts()[0].text, "centre");
+    EXPECT_NEAR(DebugDraw::ScreenTexts()[0].position.x, 100, 1e-3f);
+    EXPECT_NEAR(DebugDraw::ScreenTexts()[0].position.y, 50, 1e-3f);
+    DebugDraw::SetEnabled(false);
+    EXPECT_TRUE(DebugDraw::ScreenTexts().empty());
 }
 
 }  // namespace

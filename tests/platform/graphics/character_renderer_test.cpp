@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -234,6 +235,92 @@ TEST_F(CharacterRendererTest, BoundsFollowTheRaisedBatAndTheFallenBody) {
     Bounds lying = figure->bounds();
     EXPECT_LT(lying.max().y, 0.6f);
     EXPECT_LT(lying.min().z, -figure->height + 0.3f) << "the head lies behind the heels";
+}
+
+}  // namespace
+
+namespace {
+
+// The roach body: a low insect on six legs.
+class RoachBodyTest : public CharacterRendererTest {
+protected:
+    RoachBodyTest() {
+        figure->body = CharacterBody::Roach;
+        figure->height = 0.3f;
+    }
+    static std::vector<PosedPart> Legs(const std::vector<PosedPart>& pose) {
+        std::vector<PosedPart> legs;
+        for (const PosedPart& p : pose)
+            if (p.part == CharacterPart::LeftLeg || p.part == CharacterPart::RightLeg)
+                legs.push_back(p);
+        return legs;
+    }
+    // The lower end of a leg segment (capsules run along their local y).
+    static float LowEnd(const PosedPart& p) {
+        return std::min(Centre(p).y + Up(p).y * p.size.y / 2, Centre(p).y - Up(p).y * p.size.y / 2);
+    }
+};
+
+TEST_F(RoachBodyTest, SixLegsStandOnTheGroundUnderALowBody) {
+    Run(Frame);
+    const std::vector<PosedPart> pose = figure->Pose();
+    const std::vector<PosedPart> legs = Legs(pose);
+    ASSERT_EQ(legs.size(), 12u) << "three a side, thigh and shin";
+    int onGround = 0;
+    for (const PosedPart& leg : legs) onGround += std::fabs(LowEnd(leg)) < 0.03f;
+    EXPECT_EQ(onGround, 6) << "every shin reaches the ground";
+    EXPECT_LT(Centre(PartOf(pose, CharacterPart::Torso)).y, 0.3f);
+    EXPECT_GT(Forward(PartOf(pose, CharacterPart::Head)).z, 0.9f);
+    EXPECT_GT(Centre(PartOf(pose, CharacterPart::Head)).z, 0) << "the head leads";
+    EXPECT_LT(Centre(PartOf(pose, CharacterPart::Abdomen)).z, 0) << "the abdomen trails";
+}
+
+TEST_F(RoachBodyTest, TheLegsScurryOnlyWhileItMoves) {
+    auto legsMovedOver = [&](float magnitude) {
+        animator->SetFloat("VelocityMagnitude", magnitude);
+        animator->SetFloat("ForwardVelocity", magnitude > 0 ? 1.0f : 0.0f);
+        Run(Frame);
+        const std::vector<PosedPart> before = Legs(figure->Pose());
+        Run(0.1f);
+        const std::vector<PosedPart> after = Legs(figure->Pose());
+        float most = 0;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            most = std::max(most, MatrixDifference(before[i].world, after[i].world));
+        return most;
+    };
+    EXPECT_LT(legsMovedOver(0), 1e-5f);
+    EXPECT_GT(legsMovedOver(1), 0.01f);
+}
+
+TEST_F(RoachBodyTest, DeadItLiesOnItsBackLegsUp) {
+    animator->SetBool("IsDead", true);
+    Run(1);
+    const std::vector<PosedPart> pose = figure->Pose();
+    const PosedPart& thorax = PartOf(pose, CharacterPart::Torso);
+    EXPECT_LT(Up(thorax).y, -0.9f) << "belly up";
+    for (const PosedPart& leg : Legs(pose)) EXPECT_GT(LowEnd(leg), Centre(thorax).y - 0.01f);
+    float lowest = 1;
+    for (const PosedPart& p : pose)
+        if (p.part == CharacterPart::Torso || p.part == CharacterPart::Abdomen)
+            lowest = std::min(lowest, Centre(p).y - p.size.y / 2);
+    EXPECT_GT(lowest, -0.05f) << "resting on the ground, not in it";
+}
+
+TEST_F(RoachBodyTest, ExplodingItSwellsAndFlashes) {
+    figure->color = Color(0.2f, 0.3f, 0.1f, 1);
+    Run(Frame);
+    const float before = PartOf(figure->Pose(), CharacterPart::Abdomen).size.x;
+    animator->SetBool("Exploding", true);
+    std::vector<float> reds;
+    for (int i = 0; i < 30; ++i) {
+        Run(Frame);
+        reds.push_back(PartOf(figure->Pose(), CharacterPart::Abdomen).color.r);
+    }
+    EXPECT_GT(PartOf(figure->Pose(), CharacterPart::Abdomen).size.x, before * 1.5f);
+    EXPECT_GT(
+        *std::max_element(reds.begin(), reds.end()) - *std::min_element(reds.begin(), reds.end()),
+        0.3f);
+    EXPECT_FLOAT_EQ(figure->swelling(), 1);
 }
 
 }  // namespace

@@ -196,6 +196,13 @@ std::string DamagedDatabaseBytes(const fs::path& scratch) {
     return bytes;
 }
 
+// The same in rollback-journal mode: switching such a file to WAL would rewrite its header.
+std::string DamagedRollbackDatabaseBytes(const fs::path& scratch) {
+    std::string bytes = DamagedDatabaseBytes(scratch);
+    bytes[18] = bytes[19] = 1;
+    return bytes;
+}
+
 struct DamageCase {
     const char* name;
     std::string (*bytes)(const fs::path& scratch);
@@ -210,6 +217,7 @@ const DamageCase DamageCases[] = {
      }},
     {"short text", [](const fs::path&) { return std::string("not a database\n"); }},
     {"damaged page", DamagedDatabaseBytes},
+    {"damaged page, rollback journal", DamagedRollbackDatabaseBytes},
 };
 
 TEST_F(PreferencesTest, DamagedStoreIsMovedAsideWithItsBytesAndAFreshStoreStarts) {
@@ -250,6 +258,33 @@ TEST_F(PreferencesTest, DamagedStoreIsMovedAsideWithItsBytesAndAFreshStoreStarts
         store->SetInt("fresh", 1);
         store.reset();
         EXPECT_EQ(Preferences(file).GetInt("fresh"), 1);
+    }
+}
+
+// Stores the fuzz target once found unopenable, kept so that they always open again.
+TEST_F(PreferencesTest, FuzzFindingsAreMovedAsideAndAFreshStoreWorks) {
+    const fs::path fixtures = fs::path(HB_TEST_DATA_DIR) / "fuzz" / "preferences";
+    ASSERT_TRUE(fs::is_directory(fixtures));
+    for (const auto& entry : fs::directory_iterator(fixtures)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        Preferences::ResetCurrent();
+        const fs::path dir = engine::DataDir() / entry.path().stem();
+        fs::create_directories(dir);
+        const fs::path file = dir / "preferences.db";
+        const std::string original = ReadBytes(entry.path());
+        WriteBytes(file, original);
+        testing::internal::CaptureStderr();
+        try {
+            Preferences store(file);
+            store.Batch([&] { store.SetInt("Silver", 5); });
+            EXPECT_EQ(store.GetInt("Silver"), 5);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the store did not come up: " << e.what();
+        }
+        testing::internal::GetCapturedStderr();
+        const std::vector<fs::path> aside = FilesContaining(dir, ".corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), original);
     }
 }
 
@@ -357,6 +392,115 @@ TEST_F(DataDirTest, FolderThatCannotBeCreatedIsNamedInTheError) {
     SetEnv("XDG_DATA_HOME", std::nullopt);
     SetEnv("HOME", std::nullopt);
     EXPECT_THROW(engine::DataDir(), std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreferencesTest, AfterCommitWaitsForTheOuterCommitAndIsDroppedWithAnUndoneBatch) {
+    Preferences& store = Preferences::Current();
+    std::vector<std::string> done;
+    store.AfterCommit([&] { done.push_back("alone"); });
+    EXPECT_EQ(done, std::vector<std::string>{"alone"});
+    done.clear();
+
+    store.Batch([&] {
+        store.Batch([&] {
+            store.SetInt("inner", 1);
+            store.AfterCommit([&] {
+                // Committed: another connection sees it.
+                done.push_back(Preferences(store.file()).GetInt("inner") == 1 ? "seen" : "unseen");
+            });
+        });
+        EXPECT_TRUE(done.empty()) << "ran before the outer commit";
+        store.SetInt("outer", 1);
+    });
+    EXPECT_EQ(done, std::vector<std::string>{"seen"});
+
+    done.clear();
+    EXPECT_THROW(store.Batch([&] {
+        store.Batch([&] { store.AfterCommit([&] { done.push_back("undone outer"); }); });
+        throw std::runtime_error("the save fails");
+    }),
+                 std::runtime_error);
+    store.Batch([&] {
+        try {
+            store.Batch([&] {
+                store.AfterCommit([&] { done.push_back("undone inner"); });
+                throw std::runtime_error("the inner part fails");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        store.AfterCommit([&] { done.push_back("kept"); });
+    });
+    EXPECT_EQ(done, std::vector<std::string>{"kept"});
+}
+
+// Ways the store cannot be opened at all; the game must play on regardless.
+struct UnopenableCase {
+    const char* name;
+    void (*arrange)(const fs::path& base);
+};
+
+const UnopenableCase UnopenableCases[] = {
+    {"a folder where the store should be",
+     [](const fs::path& base) {
+         fs::create_directories(base / "preferences.db");
+         engine::SetDataDir(base);
+     }},
+    {"a file where the data folder should be",
+     [](const fs::path& base) {
+         WriteBytes(base / "file", "x");
+         engine::SetDataDir(base / "file");
+     }},
+    {"no home folder",
+     [](const fs::path&) {
+         engine::SetDataDir({});
+         unsetenv("HOME");
+         unsetenv("XDG_DATA_HOME");
+     }},
+};
+
+TEST_F(DataDirTest, AStoreThatCannotBeOpenedPlaysInMemoryAndSaysWhyOnce) {
+    for (const UnopenableCase& c : UnopenableCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path base = _base / "case";
+        fs::remove_all(base);
+        fs::create_directories(base);
+        c.arrange(base);
+        Preferences::ResetCurrent();
+
+        testing::internal::CaptureStderr();
+        Preferences& store = Preferences::Current();
+        Preferences::Current();
+        const std::string log = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(store.inMemory());
+        ASSERT_TRUE(Preferences::CurrentProblem().has_value());
+        EXPECT_FALSE(Preferences::CurrentProblem()->empty());
+        EXPECT_THAT(log, HasSubstr("Progress will not be kept"));
+        EXPECT_EQ(log.find("Progress will not be kept"), log.rfind("Progress will not be kept"))
+            << "said more than once";
+        store.Batch([&] { store.SetInt("Silver", 12); });
+        EXPECT_EQ(store.GetInt("Silver"), 12);
+        Preferences::ResetCurrent();
+        EXPECT_FALSE(Preferences::CurrentProblem().has_value());
+        SetEnv("HOME", _saved[0].second);
+        SetEnv("XDG_DATA_HOME", _saved[1].second);
+        engine::SetDataDir({});
+    }
+    EXPECT_TRUE(fs::is_directory(_base / "case"));
+}
+
+TEST_F(DataDirTest, DataDirProblemNamesWhyAFolderCannotServe) {
+    WriteBytes(_base / "file", "x");
+    EXPECT_THAT(engine::DataDirProblem(_base / "file").value_or(""), HasSubstr("not a folder"));
+    EXPECT_THAT(engine::DataDirProblem(_base / "file" / "below").value_or(""),
+                HasSubstr("cannot create"));
+    EXPECT_THAT(engine::DataDirProblem("").value_or(""), HasSubstr("empty"));
+    EXPECT_FALSE(engine::DataDirProblem(_base / "new" / "folder").has_value());
+    EXPECT_TRUE(fs::is_directory(_base / "new" / "folder"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/render/Inspector.h"
+#include "platform/render/EditorPanel.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -26,7 +26,7 @@
 
 namespace engine {
 
-struct Inspector::State {
+struct EditorPanel::State {
     World& world;
     ComponentLabel label;
     bool visible = false;
@@ -237,7 +237,7 @@ struct Inspector::State {
     }
 };
 
-Inspector::Inspector(Window& window, World& world, ComponentLabel label)
+EditorPanel::EditorPanel(Window& window, World& world, ComponentLabel label)
     : _state(std::make_unique<State>(world, std::move(label))) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -251,14 +251,14 @@ Inspector::Inspector(Window& window, World& world, ComponentLabel label)
     });
 }
 
-Inspector::~Inspector() {
+EditorPanel::~EditorPanel() {
     _state->world.OnSceneLoaded.Unsubscribe(_state->loadedSubscription);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
 }
 
-bool Inspector::ProcessEvent(const SDL_Event& event) {
+bool EditorPanel::ProcessEvent(const SDL_Event& event) {
     if (!_state->visible) return false;
     ImGui_ImplSDL2_ProcessEvent(&event);
     const ImGuiIO& io = ImGui::GetIO();
@@ -277,14 +277,14 @@ bool Inspector::ProcessEvent(const SDL_Event& event) {
     }
 }
 
-void Inspector::Toggle() {
+void EditorPanel::Toggle() {
     _state->visible = !_state->visible;
 }
-bool Inspector::visible() const {
+bool EditorPanel::visible() const {
     return _state->visible;
 }
 
-void Inspector::Draw() {
+void EditorPanel::Draw() {
     if (!_state->visible) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

@@ -1,0 +1,143 @@
+// The cost of the effects: one particle system of 100,000 live particles updated and written
+// for drawing each frame, and a frame of level 1 played by the bot with every effect on
+// against the same frames with the effects switched off (headless, and drawn off screen).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "economy/Inventory.h"
+#include "effects/DeathParticlesBehaviour.h"
+#include "effects/DismembermentBehaviour.h"
+#include "effects/EntityBloodDecals.h"
+#include "effects/ProjectileGenerator.h"
+#include "effects/WeaponSound.h"
+#include "level/LevelManager.h"
+#include "platform/data/Content.h"
+#include "platform/data/DataPaths.h"
+#include "platform/data/SceneData.h"
+#include "platform/graphics/DecalRenderer.h"
+#include "platform/graphics/TrailRenderer.h"
+#include "platform/input/Input.h"
+#include "platform/math/Random.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
+#include "platform/object/World.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Window.h"
+#include "platform/services/Log.h"
+
+namespace {
+
+void BM_ParticlesUpdateAndWrite(benchmark::State& state) {
+    engine::World world;
+    auto* p = engine::CreateGameObject("fx")->AddComponent<engine::ParticleSystem>();
+    const int count = static_cast<int>(state.range(0));
+    p->maxParticles = count;
+    p->startLifetimeMin = p->startLifetimeMax = 1e6f;  // none dies: the count stays put
+    p->gravityModifier = 0.5f;
+    p->drag = 0.1f;
+    p->renderMode = engine::ParticleRenderMode::Stretched;
+    p->coneAngle = 180;
+    p->Emit(count);
+    std::vector<engine::ParticleInstance> out;
+    for (auto _ : state) {
+        p->Simulate(1.0f / 60);
+        p->WriteInstances(out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["particles"] = static_cast<double>(p->particleCount());
+    state.counters["ns_per_particle"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ParticlesUpdateAndWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Off: the effect components of the scene switched off before they start, and every
+// particle system, trail and decal switched off as pools hand out copies.
+void SwitchEffectsOff(engine::Scene& scene) {
+    auto off = [](auto* c) { c->SetEnabled(false); };
+    for (auto* c : scene.FindObjectsOfType<game::ProjectileGenerator>(true)) off(c);
+    for (auto* c : scene.FindObjectsOfType<game::DismembermentBehaviour>(true)) off(c);
+    for (auto* c : scene.FindObjectsOfType<game::EntityBloodDecals>(true)) off(c);
+    for (auto* c : scene.FindObjectsOfType<game::DeathParticlesBehaviour>(true)) off(c);
+    for (auto* c : scene.FindObjectsOfType<game::WeaponSound>(true)) off(c);
+    for (auto* c : scene.FindObjectsOfType<engine::ParticleSystem>(true)) off(c);
+    for (auto* c : scene.FindObjectsOfType<engine::TrailRenderer>(true)) off(c);
+    for (auto* c : scene.FindObjectsOfType<engine::DecalRenderer>(true)) off(c);
+}
+
+// Frames 150 to 750 of level 1 (the fighting after the start; 150 to 270 when drawn), per
+// frame. With the effects off the sweep runs only before the measured frames: a switched-off
+// component stays off when a pool hands its object out again.
+void BM_LevelFrame(benchmark::State& state, bool effects, bool draw) {
+    engine::Log::SetQuiet(true);
+    auto dir = std::filesystem::temp_directory_path() / "hivebreak-effects-bench";
+    std::filesystem::create_directories(dir);
+    engine::SetDataDir(dir);
+    engine::LoadLayerTable(engine::ContentRoot() / "layers.json");
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    if (draw) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        window = std::make_unique<engine::Window>(engine::WindowSettings{
+            .title = "bench", .width = 1280, .height = 720, .hidden = true, .resizable = false});
+        renderer = std::make_unique<engine::SceneRenderer>();
+    }
+    // Drawing runs on the software rasteriser here: fewer frames.
+    const int Warmup = 150, Measured = draw ? 120 : 600;
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        game::Inventory::ResetForTests();
+        game::LevelManager::CurrentLevelIndex = 0;
+        engine::Random::InitState(1);
+        auto world = std::make_unique<engine::World>();
+        world->SetBuildList(engine::LoadBuildList(engine::ContentRoot() / "scenes.json"));
+        world->LoadSceneNow(*world->BuildIndexOf("Level1"));
+        auto bot = std::make_shared<game::AutoplayBot>();
+        engine::Input::SetSource(bot);
+        if (!effects) SwitchEffectsOff(world->scene());
+        for (int i = 0; i < Warmup; ++i) {
+            world->Step(1.0f / 60);
+            if (!effects) SwitchEffectsOff(world->scene());
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < Measured; ++i) {
+            world->Step(1.0f / 60);
+            if (renderer) {
+                renderer->Render(*world, window->drawableWidth(), window->drawableHeight());
+                window->SwapBuffers();
+            }
+        }
+        frames += Measured;
+        state.PauseTiming();
+        engine::Input::SetSource(nullptr);
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["s_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_LevelFrame, HeadlessEffectsOn, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_LevelFrame, HeadlessEffectsOff, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_LevelFrame, DrawnEffectsOn, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_LevelFrame, DrawnEffectsOff, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace

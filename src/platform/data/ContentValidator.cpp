@@ -1,0 +1,126 @@
+// ValidateContent: every file of a content folder, read in isolation from the process's caches.
+#include <algorithm>
+#include <set>
+#include <system_error>
+
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/FileLoader.h"
+#include "platform/data/SceneData.h"
+#include "platform/object/Layers.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using namespace loading;
+
+namespace {
+
+std::vector<fs::path> JsonFilesUnder(const fs::path& dir) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+         it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".json") out.push_back(it->path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string NameUnder(const fs::path& file, const fs::path& dir) {
+    fs::path rel = file.lexically_relative(dir);
+    rel.replace_extension();
+    return rel.generic_string();
+}
+
+struct SceneFile {
+    fs::path path;
+    std::string name;
+    int buildIndex;
+};
+
+// The scenes of the build list first (with their indices), then any other scene file.
+std::vector<SceneFile> ScenesToCheck(const fs::path& root, std::vector<DataError>& errors) {
+    std::vector<SceneFile> scenes;
+    std::set<fs::path> seen;
+    std::vector<SceneEntry> list = ReadBuildList(root / "scenes.json", "scenes.json", errors);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        fs::path file = (root / list[i].file).lexically_normal();
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) {
+            errors.push_back({"scenes.json", "", "", "", "scenes[" + std::to_string(i) + "].file",
+                              "scene '" + list[i].name + "': no such file '" +
+                                  list[i].file.generic_string() + "'"});
+            continue;
+        }
+        if (seen.insert(file).second) scenes.push_back({file, list[i].name, static_cast<int>(i)});
+    }
+    for (const fs::path& file : JsonFilesUnder(root / "scenes")) {
+        fs::path normal = file.lexically_normal();
+        if (seen.insert(normal).second) scenes.push_back({normal, file.stem().string(), -1});
+    }
+    return scenes;
+}
+
+// The layer table is optional; when present it must be whole, since every scene names its
+// layers through it.
+void CheckLayers(const fs::path& root, ContentLibrary& library, std::vector<DataError>& errors) {
+    const fs::path file = root / "layers.json";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    FileLoader loader(library, "layers.json", false);
+    if (loader.ReadFile(file) && loader.errors.empty()) {
+        if (auto problem = LayerTableProblem(file)) loader.Error({}, *problem);
+    }
+    errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
+}
+
+// Runs one file's check; whatever escapes it is that file's error, and the next file is
+// checked all the same.
+template <class Check>
+void Checked(const std::string& display, std::vector<DataError>& errors, Check check) {
+    try {
+        check();
+    } catch (const DataLoadError& e) {
+        errors.insert(errors.end(), e.errors.begin(), e.errors.end());
+    } catch (const std::exception& e) {
+        errors.push_back({display, "", "", "", "", std::string("cannot be loaded: ") + e.what()});
+    }
+}
+
+}  // namespace
+
+std::vector<DataError> ValidateContent(const fs::path& root) {
+    std::vector<DataError> errors;
+    ContentLibrary library{root};
+    CheckLayers(root, library, errors);
+    for (const SceneFile& s : ScenesToCheck(root, errors)) {
+        std::string display = DisplayPath(s.path, root);
+        Checked(display, errors,
+                [&] {
+                    std::unique_ptr<Scene> scene =
+                        LoadSceneWith(library, s.path, display, s.name, s.buildIndex);
+                    RunSceneChecks(*scene, display, errors);
+                });
+    }
+    for (const fs::path& file : JsonFilesUnder(root / "prefabs")) {
+        Checked(DisplayPath(file, root), errors, [&] {
+            PrefabEntry& e = library.Prefab(NameUnder(file, root / "prefabs"));
+            errors.insert(errors.end(), e.errors.begin(), e.errors.end());
+        });
+    }
+    for (const fs::path& file : JsonFilesUnder(root / "assets")) {
+        Checked(DisplayPath(file, root), errors, [&] {
+            AssetEntry& e = library.AssetAt(NameUnder(file, root / "assets"));
+            errors.insert(errors.end(), e.errors.begin(), e.errors.end());
+        });
+    }
+
+    // A broken prefab or asset is reported by everything that uses it; list it once.
+    std::vector<DataError> unique;
+    std::set<std::string> shown;
+    for (DataError& e : errors)
+        if (shown.insert(e.ToString()).second) unique.push_back(std::move(e));
+    return unique;
+}
+
+}  // namespace engine
