@@ -62,6 +62,8 @@ endforeach()
 # start with a dollar sign, which no shell would pass on).
 hb_web_library(SDL2::SDL2 FILES libSDL2.a INCLUDE "${prefix}/include/SDL2"
   LINK_OPTIONS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/sdl-library-functions.txt")
+hb_web_library(PkgConfig::SDL2_MIXER FILES libSDL2_mixer.a INCLUDE "${prefix}/include/SDL2"
+  LINK SDL2::SDL2)
 # OpenGL ES 3.0 is WebGL 2, provided by Emscripten itself; there is no loader to link.
 hb_web_library(PkgConfig::EPOXY LINK_OPTIONS -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 if(HB_BUILD_TESTS)

@@ -35,9 +35,9 @@ async function openGame(context, address, phone, query = '') {
   return { page, lines };
 }
 
-// A finger on the menu's start button (the middle of the screen, below the title).
+// A finger on the main menu's START button (bottom middle, between SHOP and ITEMS).
 async function tapStart(page, phone) {
-  await page.touchscreen.tap(phone.width / 2, phone.height * 0.61);
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.84);
 }
 
 // The level's start target, HOLD, sits below the player in the middle of the screen.
@@ -108,11 +108,16 @@ test('level 1 at 667 x 375 pixels and a density of 2 fills the screen', async (e
     throw new Error(`the canvas has ${size} pixels, not 1334 x 750`);
   // Turned upright: the canvas follows, and the page asks for the phone to be turned back.
   await page.setViewport(asPhone({ ...phone, width: 375, height: 667, isLandscape: false }));
-  await sleep(500);
-  const upright = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height,
+  // The page resizes on the next frame, which a busy machine may deliver late.
+  const uprightNow = () => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height,
     getComputedStyle(document.getElementById('rotate')).display]);
-  if (upright[0] !== 375 * 2 || upright[1] !== 667 * 2 || upright[2] === 'none')
+  const followed = (u) => u[0] === 375 * 2 && u[1] === 667 * 2 && u[2] !== 'none';
+  try {
+    await waitFor('the canvas to follow the turn', 5000, async () => followed(await uprightNow()));
+  } catch (e) {
+    const upright = await uprightNow();
     throw new Error(`upright: canvas ${upright[0]} x ${upright[1]}, turn message ${upright[2]}`);
+  }
   await page.close();
 });
 
