@@ -8,6 +8,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/AutoplayRun.h"
+#include "core/GameSettings.h"
 #include "platform/data/Content.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DataPaths.h"
@@ -68,6 +69,8 @@ std::shared_ptr<engine::PointerScript> LoadScript(const Options& o) {
 
 int RunMode(engine::World& world, const Options& o) {
     if (o.width > 0 && o.height > 0) engine::Screen::SetSize(o.width, o.height);
+    // Before the first scene: its effects and camera already follow the stored settings.
+    game::GameSettings::Reload();
     if (int status = LoadWorld(world, o)) return status;
     if (o.view) return RunView(world, o);
     if (!o.screenshot.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/data/ReflectionBuilder.h"
 #include "platform/object/GameObject.h"
@@ -42,7 +43,8 @@ void CameraBrain::ManualUpdate(float deltaTime) {
     }
     live->UpdateState(deltaTime);
     const CameraState& state = live->State();
-    Vector3 position = state.FinalPosition();
+    // The correction (shake) is drawn only: the transform keeps the pipeline's raw position.
+    Vector3 position = state.RawPosition;
     Quaternion rotation = state.RawOrientation;
     if (_blending) {
         _blendElapsed += deltaTime;
@@ -53,6 +55,8 @@ void CameraBrain::ManualUpdate(float deltaTime) {
         if (t >= 1) _blending = false;
     }
     transform().SetPositionAndRotation(position, rotation);
+    if (Camera* camera = gameObject().GetComponent<Camera>())
+        camera->SetViewOffset(state.PositionCorrection);
 }
 
 }  // namespace engine
