@@ -28,6 +28,8 @@ void CameraBrain::OnEnable() {
 void CameraBrain::OnDisable() {
     if (World* world = World::Current()) world->OnAfterLateUpdate.UnsubscribeOwner(this);
     _subscription = 0;
+    // A shake cut off half-way must not stay in the picture.
+    if (Camera* camera = gameObject().GetComponent<Camera>()) camera->SetViewOffset({0, 0, 0});
 }
 
 void CameraBrain::ManualUpdate(float deltaTime) {
