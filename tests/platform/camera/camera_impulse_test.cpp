@@ -12,6 +12,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/World.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 
@@ -68,6 +69,25 @@ TEST(CameraImpulse, AJoltShakesThePictureOnlyAndDiesAwayToNothing) {
     EXPECT_EQ(rig.listener->ActiveJolts(), 0);
     EXPECT_EQ(rig.camera->viewOffset(), Vector3(0, 0, 0));
     EXPECT_EQ(rig.camera->ViewProjection().position, rig.camera->Projection().position);
+}
+
+TEST(CameraImpulse, AFloatingBarShakesWithThePictureItIsDrawnOver) {
+    ShakeRig rig;
+    auto* bar = engine::CreateGameObject("Bar")->AddComponent<engine::Canvas>();
+    bar->worldSpace = true;
+    bar->transform().SetPosition(Vector3(5, 2, 7));
+    rig.world.Step(Frame);
+    const engine::Rect still = bar->pixelRect();
+    CameraImpulse::Generate(Vector3(5, 0, 7), 0.4f, 10);
+    rig.world.Step(Frame);
+    rig.world.Step(Frame);
+    ASSERT_GT(glm::length(rig.camera->viewOffset()), 0);
+    const engine::Vector3 drawn =
+        rig.camera->ViewProjection().WorldToScreenPoint(bar->transform().position());
+    const engine::Rect shaken = bar->pixelRect();
+    EXPECT_NEAR(shaken.x + shaken.width / 2, drawn.x, 1e-3f);
+    EXPECT_NEAR(shaken.y + shaken.height / 2, drawn.y, 1e-3f);
+    EXPECT_NE(shaken.x, still.x);
 }
 
 TEST(CameraImpulse, TheShakeShrinksWithDistanceAndIsNotFeltBeyondTheReach) {
