@@ -35,7 +35,8 @@ void CameraImpulseListener::OnDisable() {
 }
 
 void CameraImpulseListener::Receive(const CameraJolt& jolt) {
-    _arrived.push_back(jolt);
+    // A camera that is not live runs no pipeline and would only pile jolts up.
+    if (_arrived.size() < MaxPending) _arrived.push_back(jolt);
 }
 
 void CameraImpulseListener::PostPipelineStageCallback(VirtualCamera& camera, CameraStage stage,

@@ -31,6 +31,8 @@ protected:
     void OnDisable() override;
 
 private:
+    static constexpr std::size_t MaxPending = 16;  // jolts between two passes
+
     struct Active {
         float amplitude;  // world units, distance already applied
         float age;        // seconds
