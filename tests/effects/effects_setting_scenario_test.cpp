@@ -64,7 +64,9 @@ TEST_F(EffectsSettingScenario, SwitchedOffInALevelEffectsGoAtOnceAndNoneAreSpawn
         Fight(1);
         ASSERT_EQ(Particles(), 0) << "frame " << i;
         // A shot already on its way lands; no new one is sent.
-        if (i >= 60) ASSERT_EQ(Active<game::ProjectileBehaviour>(), 0) << "frame " << i;
+        if (i >= 60) {
+            ASSERT_EQ(Active<game::ProjectileBehaviour>(), 0) << "frame " << i;
+        }
     }
     EXPECT_LE(Active<engine::DecalRenderer>(), decalsBefore) << "no new decal";
     EXPECT_EQ(Store().GetInt(game::GameSettings::EffectsKey, 1), 0);

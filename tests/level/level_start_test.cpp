@@ -108,7 +108,9 @@ TEST_F(LevelStartTest, OnlyAHoldThatBeganOnTheTargetAloneStartsTheLevel) {
         std::optional<float> at = Play(c.steps);
         ASSERT_EQ(at.has_value(), c.startsAt.has_value());
         // The check runs one frame after the hold reaches the time.
-        if (at) EXPECT_NEAR(*at, *c.startsAt, 2.5f / 60);
+        if (at) {
+            EXPECT_NEAR(*at, *c.startsAt, 2.5f / 60);
+        }
     }
 }
 
