@@ -260,10 +260,12 @@ void PhysicsWorld::Impl::SweepQuery(unsigned layerMask, const btConvexShape& sha
         });
 }
 
-void PhysicsWorld::Impl::Gather(const btCollisionObject& self, unsigned layerMask,
-                                const btVector3& lo, const btVector3& hi, const SweepCallback& cb) {
+void PhysicsWorld::Impl::Gather(const btCollisionObject& self, const btConvexShape& shape,
+                                unsigned layerMask, const btVector3& lo, const btVector3& hi,
+                                const SweepCallback& cb) {
     Neighbourhood& n = neighbourhood;
     n.owner = &self;
+    n.shape = &shape;
     n.layerMask = layerMask;
     n.lo = lo;
     n.hi = hi;
@@ -272,8 +274,13 @@ void PhysicsWorld::Impl::Gather(const btCollisionObject& self, unsigned layerMas
     // The controller's filter (SweepCallback::needsCollision), read from the proxies' copies.
     queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
         if (q.object != &self && !q.noContactResponse && (cb.selfGroup & q.mask) &&
-            (q.group & cb.selfMask))
-            n.members.push_back({q.lo, q.hi, &q});
+            (q.group & cb.selfMask)) {
+            Neighbour& m = n.members.emplace_back();
+            m.lo = q.lo;
+            m.hi = q.hi;
+            m.proxy = &q;
+            m.upright = DescribeUprightPair(shape, *q.object, m.pair);
+        }
     });
 }
 
@@ -288,15 +295,23 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
         return;
     }
     const Neighbourhood& n = neighbourhood;
-    if (n.owner != &self || n.layerMask != layerMask || !queryTrees.watchIntact() ||
-        queryTrees.watchOwner() != &self || !BoxHolds(n.lo, n.hi, test.sweptLo(), test.sweptHi())) {
+    if (n.owner != &self || n.shape != &shape || n.layerMask != layerMask ||
+        !queryTrees.watchIntact() || queryTrees.watchOwner() != &self ||
+        !BoxHolds(n.lo, n.hi, test.sweptLo(), test.sweptHi())) {
         const btVector3 grow(reach, reach, reach);
-        Gather(self, layerMask, test.sweptLo() - grow, test.sweptHi() + grow, cb);
+        Gather(self, shape, layerMask, test.sweptLo() - grow, test.sweptHi() + grow, cb);
     }
-    for (const Neighbour& m : n.members)
-        if (test.Meets(m.lo, m.hi, cb.m_closestHitFraction) &&
-            !SweepOne(shape, from, to, *m.proxy, cb))
-            break;
+    for (const Neighbour& m : n.members) {
+        if (!test.Meets(m.lo, m.hi, cb.m_closestHitFraction)) continue;
+        if (m.upright) {
+            SweepUprightPair(m.pair, from.getOrigin(), to.getOrigin(), cb);
+        } else {
+            btCollisionObject* o = m.proxy->object;
+            btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(),
+                                                o->getWorldTransform(), cb, 0);
+        }
+        if (!(cb.m_closestHitFraction > 0)) break;
+    }
 }
 
 // Contacts of query (not in the world) with the objects on the masked layers near it.

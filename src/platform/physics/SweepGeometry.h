@@ -19,6 +19,28 @@ inline btVector3 ClosestOnBox(const btVector3& p, const btVector3& half) {
             std::clamp(p.z(), -half.z(), half.z())};
 }
 
+// One upright cast shape against one object, with every figure that depends on the pair
+// alone worked out once: a controller sweeps the same neighbours several times a move.
+struct UprightPair {
+    const btCollisionObject* object = nullptr;
+    btTransform transform;  // the object's, as it was described
+    btVector3 core{0, 0, 0};  // the target less its radius
+    btScalar targetRadius = 0, castHalfLength = 0;
+    btVector3 half{0, 0, 0};  // the core stretched by the cast's segment
+    btScalar radius = 0;      // both radii
+    btScalar wideReach = 0;   // beyond this from the target's axis nothing is met
+};
+
+// Describes the pair of an upright cast shape and object. False when the pair is not one the
+// exact sweep handles (the object's transform is read now: describe again once it moves).
+bool DescribeUprightPair(const btConvexShape& castShape, const btCollisionObject& object,
+                         UprightPair& out);
+
+// Sweeps the cast of pair, upright with an identity turn, from -> to against its object,
+// reporting to cb like the general convex cast does.
+void SweepUprightPair(const UprightPair& pair, const btVector3& from, const btVector3& to,
+                      btCollisionWorld::ConvexResultCallback& cb);
+
 // Sweeps an upright cast shape (identity turn) from -> to against object, reporting to cb
 // like the general convex cast does. False when the pair is not one this handles.
 bool UprightSweep(const btConvexShape& castShape, const btTransform& from, const btTransform& to,
