@@ -23,7 +23,7 @@ inline btVector3 ClosestOnBox(const btVector3& p, const btVector3& half) {
 // alone worked out once: a controller sweeps the same neighbours several times a move.
 struct UprightPair {
     const btCollisionObject* object = nullptr;
-    btTransform transform;  // the object's, as it was described
+    btTransform transform;    // the object's, as it was described
     btVector3 core{0, 0, 0};  // the target less its radius
     btScalar targetRadius = 0, castHalfLength = 0;
     btVector3 half{0, 0, 0};  // the core stretched by the cast's segment
