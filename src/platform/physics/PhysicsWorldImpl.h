@@ -192,13 +192,15 @@ struct PhysicsWorld::Impl {
     // placements between its moves leave it valid, so the pushes of a crowd's avoidance cost
     // a scan of a short list each. The sweeps meet exactly the objects a walk would, in the
     // same order.
-    // Each neighbour's pair with the controller's shape is described as it is gathered: what
-    // a description reads can only change through the trees, which ends the neighbourhood.
+    // Each neighbour's pair with the controller's shape is described the first time a sweep
+    // reaches it, for the rest of the neighbourhood's life: what a description reads can only
+    // change through the trees, which ends the neighbourhood.
+    enum class PairKind : unsigned char { Unknown, Upright, General };
     struct Neighbour {
         btVector3 lo, hi;  // the proxy's box, kept beside the others for a quick scan
         const QueryProxy* proxy;
-        bool upright;  // pair holds the exact sweep's description
-        UprightPair pair;
+        PairKind kind;
+        UprightPair pair;  // for Upright
     };
     struct Neighbourhood {
         const btCollisionObject* owner = nullptr;

@@ -20,6 +20,10 @@ struct QueryFilter {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return hitTriggers || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
+    // The same from the query tree's copies, without a visit to the object.
+    bool Accepts(const QueryProxy& q) const {
+        return (q.group & layerMask) && (hitTriggers || !q.noContactResponse);
+    }
 };
 
 }  // namespace
@@ -238,7 +242,7 @@ void PhysicsWorld::Impl::RayQuery(unsigned layerMask, RayCallback& cb) {
     queryTrees.Segment(
         layerMask, test, [&] { return cb.m_closestHitFraction; },
         [&](QueryProxy& q) {
-            if (!cb.needsCollision(q.object->getBroadphaseHandle())) return true;
+            if (!cb.filter.Accepts(q)) return true;
             if (!RayBox(q.object, cb))
                 btCollisionWorld::rayTestSingle(from, to, q.object, q.object->getCollisionShape(),
                                                 q.object->getWorldTransform(), cb);
@@ -279,7 +283,7 @@ void PhysicsWorld::Impl::Gather(const btCollisionObject& self, const btConvexSha
             m.lo = q.lo;
             m.hi = q.hi;
             m.proxy = &q;
-            m.upright = DescribeUprightPair(shape, *q.object, m.pair);
+            m.kind = PairKind::Unknown;
         }
     });
 }
@@ -294,16 +298,19 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
         SweepQuery(layerMask, shape, from, to, cb);
         return;
     }
-    const Neighbourhood& n = neighbourhood;
+    Neighbourhood& n = neighbourhood;
     if (n.owner != &self || n.shape != &shape || n.layerMask != layerMask ||
         !queryTrees.watchIntact() || queryTrees.watchOwner() != &self ||
         !BoxHolds(n.lo, n.hi, test.sweptLo(), test.sweptHi())) {
         const btVector3 grow(reach, reach, reach);
         Gather(self, shape, layerMask, test.sweptLo() - grow, test.sweptHi() + grow, cb);
     }
-    for (const Neighbour& m : n.members) {
+    for (Neighbour& m : n.members) {
         if (!test.Meets(m.lo, m.hi, cb.m_closestHitFraction)) continue;
-        if (m.upright) {
+        if (m.kind == PairKind::Unknown)
+            m.kind = DescribeUprightPair(shape, *m.proxy->object, m.pair) ? PairKind::Upright
+                                                                           : PairKind::General;
+        if (m.kind == PairKind::Upright) {
             SweepUprightPair(m.pair, from.getOrigin(), to.getOrigin(), cb);
         } else {
             btCollisionObject* o = m.proxy->object;
@@ -332,7 +339,7 @@ void PhysicsWorld::Impl::SphereOverlapQuery(unsigned layerMask, const btVector3&
     const btVector3 lo = centre - btVector3(radius, radius, radius),
                     hi = centre + btVector3(radius, radius, radius);
     queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
-        if (!cb.needsCollision(q.object->getBroadphaseHandle())) return;
+        if (!cb.filter.Accepts(q)) return;
         if (q.object->getUserIndex() == ColliderRecordKind) {
             if (auto meets = SphereMeets(centre, radius, *q.object)) {
                 if (*meets) cb.out->push_back(Resolve(q.object, -1));
