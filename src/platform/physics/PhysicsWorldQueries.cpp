@@ -309,7 +309,7 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
         if (!test.Meets(m.lo, m.hi, cb.m_closestHitFraction)) continue;
         if (m.kind == PairKind::Unknown)
             m.kind = DescribeUprightPair(shape, *m.proxy->object, m.pair) ? PairKind::Upright
-                                                                           : PairKind::General;
+                                                                          : PairKind::General;
         if (m.kind == PairKind::Upright) {
             SweepUprightPair(m.pair, from.getOrigin(), to.getOrigin(), cb);
         } else {
