@@ -197,6 +197,7 @@ struct PhysicsWorld::Impl {
     // change through the trees, which ends the neighbourhood.
     enum class PairKind : unsigned char { Unknown, Upright, General };
     struct Neighbour {
+        Neighbour() {}     // filled in by Gather, field by field
         btVector3 lo, hi;  // the proxy's box, kept beside the others for a quick scan
         const QueryProxy* proxy;
         PairKind kind;

@@ -22,13 +22,14 @@ inline btVector3 ClosestOnBox(const btVector3& p, const btVector3& half) {
 // One upright cast shape against one object, with every figure that depends on the pair
 // alone worked out once: a controller sweeps the same neighbours several times a move.
 struct UprightPair {
-    const btCollisionObject* object = nullptr;
-    btTransform transform;    // the object's, as it was described
-    btVector3 core{0, 0, 0};  // the target less its radius
-    btScalar targetRadius = 0, castHalfLength = 0;
-    btVector3 half{0, 0, 0};  // the core stretched by the cast's segment
-    btScalar radius = 0;      // both radii
-    btScalar wideReach = 0;   // beyond this from the target's axis nothing is met
+    // Left unset until described: a crowd's neighbourhoods make and drop thousands a frame.
+    const btCollisionObject* object;
+    btTransform transform;  // the object's, as it was described
+    btVector3 core;         // the target less its radius
+    btScalar targetRadius, castHalfLength;
+    btVector3 half;      // the core stretched by the cast's segment
+    btScalar radius;     // both radii
+    btScalar wideReach;  // beyond this from the target's axis nothing is met
 };
 
 // Describes the pair of an upright cast shape and object. False when the pair is not one the
