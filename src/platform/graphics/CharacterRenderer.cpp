@@ -443,4 +443,17 @@ Bounds CharacterRenderer::bounds() const {
     return Bounds::FromMinMax(lo, hi);
 }
 
+std::optional<Bounds> CharacterRenderer::looseBounds() const {
+    // Every pose of the body lies within this box in the object's own frame, in heights: a
+    // raised bat, an aimed gun, a body fallen back, a roach on its back or swollen (the
+    // posing tests check it), with room to spare.
+    const float h = std::abs(height);
+    const Bounds local = body == CharacterBody::Roach
+                             ? Bounds::FromMinMax(Vector3(-3.0f * h, -1.0f * h, -2.6f * h) - 0.1f,
+                                                  Vector3(3.0f * h, 2.0f * h, 3.6f * h) + 0.1f)
+                             : Bounds::FromMinMax(Vector3(-1.0f * h, -0.2f * h, -1.3f * h) - 0.1f,
+                                                  Vector3(1.0f * h, 1.8f * h, 1.0f * h) + 0.1f);
+    return Bounds::Transformed(local, transform().localToWorldMatrix());
+}
+
 }  // namespace engine

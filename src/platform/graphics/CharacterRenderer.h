@@ -55,6 +55,8 @@ class CharacterRenderer : public Renderer {
 public:
     // The union of the posed parts' boxes, so culling follows a raised bat or a fallen body.
     Bounds bounds() const override;
+    // A box about the object's origin, as far out every way as any pose reaches.
+    std::optional<Bounds> looseBounds() const override;
 
     // Every part's world matrix for the current posing state. The weapon comes last and only
     // while one is shown.

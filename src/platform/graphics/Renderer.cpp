@@ -44,9 +44,38 @@ bool FrustumContains(const Matrix4& m, const Bounds& box) {
     return true;
 }
 
+FrustumSide SideOfFrustum(const Matrix4& m, const Bounds& box) {
+    Vector4 rows[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
+    Vector4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                         rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    bool inside = true;
+    for (const Vector4& p : planes) {
+        Vector3 n(p);
+        const float r = glm::dot(box.extents, glm::abs(n));
+        const float s = glm::dot(n, box.center) + p.w;
+        // Far above float rounding in either test at a level's distances.
+        const float margin = 1e-3f * (std::abs(s) + r + std::abs(p.w) + 1);
+        if (s + r < -margin) return FrustumSide::Outside;
+        if (s - r <= margin) inside = false;
+    }
+    return inside ? FrustumSide::Inside : FrustumSide::Straddles;
+}
+
 bool Renderer::IsVisibleFrom(const Camera& camera) const {
     CameraProjection p = camera.Projection();
-    return FrustumContains(p.ProjectionMatrix() * p.ViewMatrix(), bounds());
+    const Matrix4 m = p.ProjectionMatrix() * p.ViewMatrix();
+    // A box that holds the exact one answers for it when it is wholly on one side.
+    if (const std::optional<Bounds> loose = looseBounds()) {
+        switch (SideOfFrustum(m, *loose)) {
+            case FrustumSide::Inside:
+                return true;
+            case FrustumSide::Outside:
+                return false;
+            case FrustumSide::Straddles:
+                break;
+        }
+    }
+    return FrustumContains(m, bounds());
 }
 
 bool Renderer::isVisible() const {

@@ -1,6 +1,8 @@
 #pragma once
 // Something drawn in the world. Visibility is decided on the CPU from the cameras' view
 // frusta against the renderer's world bounds, so culling works the same with no window.
+#include <optional>
+
 #include "platform/data/EnumNames.h"
 #include "platform/data/Reflection.h"
 #include "platform/graphics/MaterialPropertyBlock.h"
@@ -15,6 +17,10 @@ class Renderer : public Component {
     HB_REFLECT(Renderer, Component)
 public:
     virtual Bounds bounds() const = 0;
+    // A box that surely holds bounds() and costs far less, for renderers whose bounds are
+    // dear to work out; culling asks for the exact bounds only where this one straddles the
+    // edge of a view.
+    virtual std::optional<Bounds> looseBounds() const { return std::nullopt; }
     // Seen by an enabled camera of the active scene this frame.
     bool isVisible() const;
     bool IsVisibleFrom(const Camera& camera) const;
@@ -58,6 +64,11 @@ public:
 
 // True when the box is at least partly inside the frustum of the view-projection matrix.
 bool FrustumContains(const Matrix4& viewProjection, const Bounds& box);
+
+// Where a box lies against the frustum, with a margin past any rounding: wholly inside,
+// wholly beyond one of its planes, or neither.
+enum class FrustumSide { Inside, Outside, Straddles };
+FrustumSide SideOfFrustum(const Matrix4& viewProjection, const Bounds& box);
 
 }  // namespace engine
 

@@ -1,6 +1,7 @@
 #include "platform/object/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/debug/Assert.h"
 #include "platform/object/World.h"
@@ -204,11 +205,17 @@ void Scene::DestroyAll() {
     Compact();
 }
 
+std::size_t Scene::NextTypeSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 void Scene::Compact() {
     if (!_needsCompact) return;
     _needsCompact = false;
     auto dead = [](Component* c) { return c == nullptr || c->_dead; };
     std::erase_if(_components, dead);
+    ++_componentsVersion;
     std::erase_if(_startQueue, dead);
     // Objects go last: their components (and the graveyard's) are deleted with them.
     for (auto& o : _objects)

@@ -53,17 +53,17 @@ public:
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : _components)
-            if (c && (includeInactive || c->gameObject().activeInHierarchy()))
-                if (auto* t = ComponentCast<T>(c)) return t;
+        for (const TypedComponent& e : ComponentsOfType<T>())
+            if (includeInactive || e.component->gameObject().activeInHierarchy())
+                return static_cast<T*>(e.typed);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : _components)
-            if (c && (includeInactive || c->gameObject().activeInHierarchy()))
-                if (auto* t = ComponentCast<T>(c)) out.push_back(t);
+        for (const TypedComponent& e : ComponentsOfType<T>())
+            if (includeInactive || e.component->gameObject().activeInHierarchy())
+                out.push_back(static_cast<T*>(e.typed));
         return out;
     }
     GameObject* FindObjectByName(std::string_view name) const;
@@ -121,7 +121,38 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    void Register(Component* c) { _components.push_back(c); }
+    void Register(Component* c) {
+        _components.push_back(c);
+        ++_componentsVersion;
+    }
+
+    // The scene's components that are a T, in creation order, as T* beside the component.
+    // Searches by type run every frame (the event system, the UI's canvases, the bot's
+    // targets) while the components change only now and then: each type's list is kept until
+    // the scene's list changes.
+    struct TypedComponent {
+        Component* component;
+        void* typed;  // the component as a T
+    };
+    struct TypedList {
+        std::uint64_t version = 0;
+        std::vector<TypedComponent> entries;
+    };
+    static std::size_t NextTypeSlot();
+    template <class T>
+    const std::vector<TypedComponent>& ComponentsOfType() const {
+        static const std::size_t slot = NextTypeSlot();
+        if (_typed.size() <= slot) _typed.resize(slot + 1);
+        TypedList& list = _typed[slot];
+        if (list.version != _componentsVersion) {
+            list.version = _componentsVersion;
+            list.entries.clear();
+            for (Component* c : _components)
+                if (c)
+                    if (T* t = ComponentCast<T>(c)) list.entries.push_back({c, t});
+        }
+        return list.entries;
+    }
     void QueueStart(Component* c) { _startQueue.push_back(c); }
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* c);
@@ -141,6 +172,8 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>> _extensions;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; null when destroyed
     std::vector<Component*> _components;                // creation order; null when destroyed
+    std::uint64_t _componentsVersion = 1;               // counts the changes of _components
+    mutable std::vector<TypedList> _typed;              // by type slot
     std::vector<Component*> _startQueue;
     std::vector<std::unique_ptr<Component>> _componentGraveyard;
     std::vector<Object*> _destroyQueue;

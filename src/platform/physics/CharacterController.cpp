@@ -1,6 +1,7 @@
 #include "platform/physics/CharacterController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -50,7 +51,10 @@ struct Attempt {
     bool grounded = false;
     bool steepLanding = false;  // the downward pass ended on ground too steep to stand on
     bool closeContact = false;  // some surface was met nearer than half the skin width
-    std::vector<Touch> touches;
+    // At most one a slide: a move makes thousands a second in a crowd, so they stay off the
+    // heap.
+    std::array<Touch, 3 * SlideIterations> touches;
+    int touchCount = 0;
 };
 
 class Mover {
@@ -103,7 +107,7 @@ private:
             remaining -= dir * travel;
 
             const Vector3 n = hit.normal;
-            a.touches.push_back({hit.collider, hit.point, n});
+            a.touches[a.touchCount++] = {hit.collider, hit.point, n};
             if (n.y > VerticalContact)
                 a.flags = a.flags | CollisionFlags::Below;
             else if (n.y < -VerticalContact)
@@ -213,7 +217,8 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
     // Touches are reported once the controller is in place, one per collider.
     const float moveLength = glm::length(delta);
     const Vector3 moveDirection = moveLength > 0 ? delta / moveLength : Vector3(0);
-    for (auto it = a.touches.begin(); it != a.touches.end(); ++it) {
+    const auto touchesEnd = a.touches.begin() + a.touchCount;
+    for (auto it = a.touches.begin(); it != touchesEnd; ++it) {
         const Touch& touch = *it;
         const auto seen = [&](const Touch& t) { return t.collider == touch.collider; };
         if (std::find_if(a.touches.begin(), it, seen) != it) continue;

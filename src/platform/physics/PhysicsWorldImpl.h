@@ -17,6 +17,7 @@
 #include "platform/object/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/QueryTrees.h"
+#include "platform/physics/SweepGeometry.h"
 
 namespace engine {
 
@@ -191,20 +192,28 @@ struct PhysicsWorld::Impl {
     // placements between its moves leave it valid, so the pushes of a crowd's avoidance cost
     // a scan of a short list each. The sweeps meet exactly the objects a walk would, in the
     // same order.
+    // Each neighbour's pair with the controller's shape is described the first time a sweep
+    // reaches it, for the rest of the neighbourhood's life: what a description reads can only
+    // change through the trees, which ends the neighbourhood.
+    enum class PairKind : unsigned char { Unknown, Upright, General };
     struct Neighbour {
+        Neighbour() {}     // filled in by Gather, field by field
         btVector3 lo, hi;  // the proxy's box, kept beside the others for a quick scan
         const QueryProxy* proxy;
+        PairKind kind;
+        UprightPair pair;  // for Upright
     };
     struct Neighbourhood {
         const btCollisionObject* owner = nullptr;
+        const btConvexShape* shape = nullptr;
         unsigned layerMask = 0;
         btVector3 lo{0, 0, 0}, hi{0, 0, 0};
         std::vector<Neighbour> members;
     };
     Neighbourhood neighbourhood;
 
-    void Gather(const btCollisionObject& self, unsigned layerMask, const btVector3& lo,
-                const btVector3& hi, const SweepCallback& cb);
+    void Gather(const btCollisionObject& self, const btConvexShape& shape, unsigned layerMask,
+                const btVector3& lo, const btVector3& hi, const SweepCallback& cb);
 };
 
 }  // namespace engine

@@ -20,6 +20,10 @@ struct QueryFilter {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return hitTriggers || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
+    // The same from the query tree's copies, without a visit to the object.
+    bool Accepts(const QueryProxy& q) const {
+        return (q.group & layerMask) && (hitTriggers || !q.noContactResponse);
+    }
 };
 
 }  // namespace
@@ -238,7 +242,7 @@ void PhysicsWorld::Impl::RayQuery(unsigned layerMask, RayCallback& cb) {
     queryTrees.Segment(
         layerMask, test, [&] { return cb.m_closestHitFraction; },
         [&](QueryProxy& q) {
-            if (!cb.needsCollision(q.object->getBroadphaseHandle())) return true;
+            if (!cb.filter.Accepts(q)) return true;
             if (!RayBox(q.object, cb))
                 btCollisionWorld::rayTestSingle(from, to, q.object, q.object->getCollisionShape(),
                                                 q.object->getWorldTransform(), cb);
@@ -260,10 +264,12 @@ void PhysicsWorld::Impl::SweepQuery(unsigned layerMask, const btConvexShape& sha
         });
 }
 
-void PhysicsWorld::Impl::Gather(const btCollisionObject& self, unsigned layerMask,
-                                const btVector3& lo, const btVector3& hi, const SweepCallback& cb) {
+void PhysicsWorld::Impl::Gather(const btCollisionObject& self, const btConvexShape& shape,
+                                unsigned layerMask, const btVector3& lo, const btVector3& hi,
+                                const SweepCallback& cb) {
     Neighbourhood& n = neighbourhood;
     n.owner = &self;
+    n.shape = &shape;
     n.layerMask = layerMask;
     n.lo = lo;
     n.hi = hi;
@@ -272,8 +278,13 @@ void PhysicsWorld::Impl::Gather(const btCollisionObject& self, unsigned layerMas
     // The controller's filter (SweepCallback::needsCollision), read from the proxies' copies.
     queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
         if (q.object != &self && !q.noContactResponse && (cb.selfGroup & q.mask) &&
-            (q.group & cb.selfMask))
-            n.members.push_back({q.lo, q.hi, &q});
+            (q.group & cb.selfMask)) {
+            Neighbour& m = n.members.emplace_back();
+            m.lo = q.lo;
+            m.hi = q.hi;
+            m.proxy = &q;
+            m.kind = PairKind::Unknown;
+        }
     });
 }
 
@@ -287,16 +298,27 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
         SweepQuery(layerMask, shape, from, to, cb);
         return;
     }
-    const Neighbourhood& n = neighbourhood;
-    if (n.owner != &self || n.layerMask != layerMask || !queryTrees.watchIntact() ||
-        queryTrees.watchOwner() != &self || !BoxHolds(n.lo, n.hi, test.sweptLo(), test.sweptHi())) {
+    Neighbourhood& n = neighbourhood;
+    if (n.owner != &self || n.shape != &shape || n.layerMask != layerMask ||
+        !queryTrees.watchIntact() || queryTrees.watchOwner() != &self ||
+        !BoxHolds(n.lo, n.hi, test.sweptLo(), test.sweptHi())) {
         const btVector3 grow(reach, reach, reach);
-        Gather(self, layerMask, test.sweptLo() - grow, test.sweptHi() + grow, cb);
+        Gather(self, shape, layerMask, test.sweptLo() - grow, test.sweptHi() + grow, cb);
     }
-    for (const Neighbour& m : n.members)
-        if (test.Meets(m.lo, m.hi, cb.m_closestHitFraction) &&
-            !SweepOne(shape, from, to, *m.proxy, cb))
-            break;
+    for (Neighbour& m : n.members) {
+        if (!test.Meets(m.lo, m.hi, cb.m_closestHitFraction)) continue;
+        if (m.kind == PairKind::Unknown)
+            m.kind = DescribeUprightPair(shape, *m.proxy->object, m.pair) ? PairKind::Upright
+                                                                          : PairKind::General;
+        if (m.kind == PairKind::Upright) {
+            SweepUprightPair(m.pair, from.getOrigin(), to.getOrigin(), cb);
+        } else {
+            btCollisionObject* o = m.proxy->object;
+            btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(),
+                                                o->getWorldTransform(), cb, 0);
+        }
+        if (!(cb.m_closestHitFraction > 0)) break;
+    }
 }
 
 // Contacts of query (not in the world) with the objects on the masked layers near it.
@@ -317,7 +339,7 @@ void PhysicsWorld::Impl::SphereOverlapQuery(unsigned layerMask, const btVector3&
     const btVector3 lo = centre - btVector3(radius, radius, radius),
                     hi = centre + btVector3(radius, radius, radius);
     queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
-        if (!cb.needsCollision(q.object->getBroadphaseHandle())) return;
+        if (!cb.filter.Accepts(q)) return;
         if (q.object->getUserIndex() == ColliderRecordKind) {
             if (auto meets = SphereMeets(centre, radius, *q.object)) {
                 if (*meets) cb.out->push_back(Resolve(q.object, -1));

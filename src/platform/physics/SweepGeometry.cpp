@@ -166,17 +166,14 @@ bool PassesWide(const btVector3& p, const btVector3& d, const btVector3& centre,
 
 }  // namespace
 
-// Sweeps an upright cast shape (identity turn) from -> to against object, reporting to cb
-// like the general convex cast does. False when the pair is not one this handles.
-bool UprightSweep(const btConvexShape& castShape, const btTransform& from, const btTransform& to,
-                  const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& cb) {
+bool DescribeUprightPair(const btConvexShape& castShape, const btCollisionObject& object,
+                         UprightPair& out) {
     UprightShape cast;
-    if (!AsUpright(castShape, cast) || !IsUpright(from.getBasis()) || !IsUpright(to.getBasis()))
-        return false;
+    if (!AsUpright(castShape, cast)) return false;
     const btCollisionShape& shape = *object.getCollisionShape();
     const btTransform& t = object.getWorldTransform();
     if (!IsUpright(t.getBasis())) return false;
-    btVector3 core;  // the target less its radius
+    btVector3 core;
     UprightShape target;
     if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
         core = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
@@ -185,33 +182,53 @@ bool UprightSweep(const btConvexShape& castShape, const btTransform& from, const
     } else {
         return false;
     }
-    const btVector3 half = core + btVector3(0, cast.halfLength, 0);
-    const btScalar radius = cast.radius + target.radius;
+    out.object = &object;
+    out.transform = t;
+    out.core = core;
+    out.targetRadius = target.radius;
+    out.castHalfLength = cast.halfLength;
+    out.half = core + btVector3(0, cast.halfLength, 0);
+    out.radius = cast.radius + target.radius;
     // Upright allows a tilt of up to 1.5e-3 radians, which moves the target's top and bottom
     // sideways by that much of their height.
-    const btScalar lean = (half.y() + radius) * 1.5e-3f;
-    if (PassesWide(from.getOrigin(), to.getOrigin() - from.getOrigin(), t.getOrigin(),
-                   radius + std::sqrt(core.x() * core.x() + core.z() * core.z()) + lean))
-        return true;
+    const btScalar lean = (out.half.y() + out.radius) * 1.5e-3f;
+    out.wideReach = out.radius + std::sqrt(core.x() * core.x() + core.z() * core.z()) + lean;
+    return true;
+}
+
+void SweepUprightPair(const UprightPair& pair, const btVector3& from, const btVector3& to,
+                      btCollisionWorld::ConvexResultCallback& cb) {
+    const btTransform& t = pair.transform;
+    if (PassesWide(from, to - from, t.getOrigin(), pair.wideReach)) return;
     const btMatrix3x3 toLocal = t.getBasis().transpose();
-    const btVector3 p = t.invXform(from.getOrigin());
-    const btVector3 d = toLocal * (to.getOrigin() - from.getOrigin());
+    const btVector3 p = t.invXform(from);
+    const btVector3 d = toLocal * (to - from);
     btScalar fraction;
     btVector3 localNormal;
-    if (!PointMeetsRoundedBox(p, d, half, radius, fraction, localNormal)) return true;
-    if (!(fraction < cb.m_closestHitFraction)) return true;
+    if (!PointMeetsRoundedBox(p, d, pair.half, pair.radius, fraction, localNormal)) return;
+    if (!(fraction < cb.m_closestHitFraction)) return;
     // The touching point: on the target's core nearest the cast segment, out by its radius.
+    const btVector3& core = pair.core;
+    const btScalar castHalf = pair.castHalfLength;
     const btVector3 at = p + d * fraction;
-    const btScalar lo = std::max(at.y() - cast.halfLength, -core.y());
-    const btScalar hi = std::min(at.y() + cast.halfLength, core.y());
+    const btScalar lo = std::max(at.y() - castHalf, -core.y());
+    const btScalar hi = std::min(at.y() + castHalf, core.y());
     btVector3 segment = at;
     segment.setY(lo <= hi ? (lo + hi) / 2
-                          : std::clamp(at.y() < 0 ? -core.y() : core.y(), at.y() - cast.halfLength,
-                                       at.y() + cast.halfLength));
-    const btVector3 point = t * (ClosestOnBox(segment, core) + localNormal * target.radius);
-    btCollisionWorld::LocalConvexResult r(&object, nullptr, t.getBasis() * localNormal, point,
+                          : std::clamp(at.y() < 0 ? -core.y() : core.y(), at.y() - castHalf,
+                                       at.y() + castHalf));
+    const btVector3 point = t * (ClosestOnBox(segment, core) + localNormal * pair.targetRadius);
+    btCollisionWorld::LocalConvexResult r(pair.object, nullptr, t.getBasis() * localNormal, point,
                                           fraction);
     cb.addSingleResult(r, true);
+}
+
+bool UprightSweep(const btConvexShape& castShape, const btTransform& from, const btTransform& to,
+                  const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& cb) {
+    if (!IsUpright(from.getBasis()) || !IsUpright(to.getBasis())) return false;
+    UprightPair pair;
+    if (!DescribeUprightPair(castShape, object, pair)) return false;
+    SweepUprightPair(pair, from.getOrigin(), to.getOrigin(), cb);
     return true;
 }
 

@@ -19,6 +19,29 @@ inline btVector3 ClosestOnBox(const btVector3& p, const btVector3& half) {
             std::clamp(p.z(), -half.z(), half.z())};
 }
 
+// One upright cast shape against one object, with every figure that depends on the pair
+// alone worked out once: a controller sweeps the same neighbours several times a move.
+struct UprightPair {
+    // Left unset until described: a crowd's neighbourhoods make and drop thousands a frame.
+    const btCollisionObject* object;
+    btTransform transform;  // the object's, as it was described
+    btVector3 core;         // the target less its radius
+    btScalar targetRadius, castHalfLength;
+    btVector3 half;      // the core stretched by the cast's segment
+    btScalar radius;     // both radii
+    btScalar wideReach;  // beyond this from the target's axis nothing is met
+};
+
+// Describes the pair of an upright cast shape and object. False when the pair is not one the
+// exact sweep handles (the object's transform is read now: describe again once it moves).
+bool DescribeUprightPair(const btConvexShape& castShape, const btCollisionObject& object,
+                         UprightPair& out);
+
+// Sweeps the cast of pair, upright with an identity turn, from -> to against its object,
+// reporting to cb like the general convex cast does.
+void SweepUprightPair(const UprightPair& pair, const btVector3& from, const btVector3& to,
+                      btCollisionWorld::ConvexResultCallback& cb);
+
 // Sweeps an upright cast shape (identity turn) from -> to against object, reporting to cb
 // like the general convex cast does. False when the pair is not one this handles.
 bool UprightSweep(const btConvexShape& castShape, const btTransform& from, const btTransform& to,

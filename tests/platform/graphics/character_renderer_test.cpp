@@ -237,6 +237,69 @@ TEST_F(CharacterRendererTest, BoundsFollowTheRaisedBatAndTheFallenBody) {
     EXPECT_LT(lying.min().z, -figure->height + 0.3f) << "the head lies behind the heels";
 }
 
+// Culling trusts the loose box wherever it lies wholly on one side of a view, so it must
+// hold every pose there is, however the object is turned or scaled.
+TEST(CharacterRendererLooseBoundsTest, TheLooseBoxHoldsEveryPose) {
+    struct Case {
+        const char* name;
+        CharacterBody body;
+        float height;
+        HeldWeapon held;
+        float scale, yaw;
+        float aim;            // up and right when positive, degrees
+        const char* flag;     // a bool set before the last frames, or none
+        const char* trigger;  // fired at the end
+    } cases[] = {
+        {"aiming a gun up", CharacterBody::Humanoid, 1.8f, HeldWeapon::Gun, 1, 0, 45, "", ""},
+        {"aiming a gun down", CharacterBody::Humanoid, 1.8f, HeldWeapon::Gun, 1, 0, -60, "", ""},
+        {"swinging the bat", CharacterBody::Humanoid, 1.8f, HeldWeapon::Bat, 1, 30, 30, "",
+         "Shoot"},
+        {"hit with a bat", CharacterBody::Humanoid, 1.8f, HeldWeapon::Bat, 1, 0, -40, "",
+         "OnHitted"},
+        {"fallen dead", CharacterBody::Humanoid, 1.8f, HeldWeapon::Gun, 1, 200, 45, "IsDead", ""},
+        {"lying", CharacterBody::Humanoid, 1.8f, HeldWeapon::None, 1, 90, 0, "IsLying", ""},
+        {"in agony", CharacterBody::Humanoid, 1.8f, HeldWeapon::None, 1, 0, 0, "", "OnAgony"},
+        {"a crab on the head", CharacterBody::Humanoid, 1.8f, HeldWeapon::Gun, 1, 0, 45,
+         "HeadcrabAttached", ""},
+        {"a giant", CharacterBody::Humanoid, 2.5f, HeldWeapon::Bat, 3, 45, 60, "", "Attack"},
+        {"a small one", CharacterBody::Humanoid, 0.9f, HeldWeapon::Gun, 0.5f, 10, -60, "", ""},
+        {"a roach biting", CharacterBody::Roach, 0.3f, HeldWeapon::None, 1, 0, 0, "", "Attack"},
+        {"a roach on its back", CharacterBody::Roach, 0.3f, HeldWeapon::None, 1, 0, 0, "IsDead",
+         ""},
+        {"a swollen roach", CharacterBody::Roach, 0.3f, HeldWeapon::None, 1, 0, 0, "Exploding", ""},
+        {"an alpha roach", CharacterBody::Roach, 0.8f, HeldWeapon::None, 4, 120, 0, "", "Attack"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        GameObject* root = CreateGameObject("Character");
+        root->transform().SetPosition(Vector3(4, 0.5f, -7));
+        root->transform().SetRotation(Mathf::Euler(0, c.yaw, 0));
+        root->transform().SetLocalScale(Vector3(c.scale));
+        auto* anim = root->AddComponent<Animator>();
+        auto* figure = root->AddComponent<CharacterRenderer>();
+        figure->body = c.body;
+        figure->height = c.height;
+        figure->held = c.held;
+        anim->SetFloat("VelocityMagnitude", 1);
+        anim->SetFloat("ForwardVelocity", 1);
+        anim->SetFloat("AimVertical", c.aim);
+        anim->SetFloat("AimHorizontal", c.aim * 2);
+        if (*c.flag) anim->SetBool(c.flag, true);
+        float mostOut = -Mathf::Infinity;
+        for (int i = 0; i < 150; ++i) {
+            if (*c.trigger && i % 20 == 0) anim->SetTrigger(c.trigger);
+            world.Step(Frame);
+            const Bounds exact = figure->bounds();
+            const std::optional<Bounds> loose = figure->looseBounds();
+            ASSERT_TRUE(loose.has_value());
+            const Vector3 out = glm::max(loose->min() - exact.min(), exact.max() - loose->max());
+            mostOut = std::max({mostOut, out.x, out.y, out.z});
+        }
+        EXPECT_LT(mostOut, 0) << "a part reaches out of the loose box";
+    }
+}
+
 }  // namespace
 
 namespace {

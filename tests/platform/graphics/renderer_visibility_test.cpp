@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/camera/Camera.h"
+#include "platform/camera/CameraProjection.h"
+#include "platform/graphics/CharacterRenderer.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/object/World.h"
 
@@ -30,6 +32,30 @@ TEST(RendererVisibility, DecidedByTheCameraFrustumWithoutAWindow) {
     cam->SetEnabled(false);
     r->transform().SetPosition(Vector3(0, 0, 0));
     EXPECT_FALSE(r->isVisible());  // no camera sees it
+}
+
+// A character's loose box settles most views at once; wherever it does, the answer must be
+// the one its exact posed bounds give, right across each edge of the view.
+TEST(RendererVisibility, ACharacterIsSeenExactlyWhenItsPosedBoundsAre) {
+    engine::World world;
+    auto* cam = engine::CreateGameObject("cam")->AddComponent<engine::Camera>();
+    cam->transform().SetPosition(Vector3(0, 8, -12));
+    cam->transform().LookAt(Vector3(0, 0, 0), Vector3(0, 1, 0));
+    auto* figure = engine::CreateGameObject("figure")->AddComponent<engine::CharacterRenderer>();
+    figure->held = engine::HeldWeapon::Bat;
+    world.Step(1.0f / 60);
+    const engine::CameraProjection p = cam->Projection();
+    const engine::Matrix4 m = p.ProjectionMatrix() * p.ViewMatrix();
+    int seen = 0, unseen = 0;
+    for (float x = -40; x <= 40; x += 0.25f)
+        for (float z = -30; z <= 90; z += 2.5f) {
+            figure->transform().SetPosition(Vector3(x, 0, z));
+            const bool exact = engine::FrustumContains(m, figure->bounds());
+            ASSERT_EQ(figure->IsVisibleFrom(*cam), exact) << "at " << x << ", " << z;
+            (exact ? seen : unseen) += 1;
+        }
+    EXPECT_GT(seen, 100);
+    EXPECT_GT(unseen, 100);
 }
 
 TEST(RendererVisibility, BoundsFollowScaleAndRotation) {

@@ -187,6 +187,23 @@ TEST_F(LifecycleTest, SearchesFindInactiveObjectsOnlyWhenAsked) {
     EXPECT_EQ(hidden->GetComponentInParent<Recorder>(), root->GetComponent<Recorder>());
 }
 
+// Searches remember each type's components between changes: every change must show at once.
+TEST_F(LifecycleTest, SearchesSeeComponentsAddedAndDestroyedSinceTheLastSearch) {
+    GameObject* a = CreateGameObject("a");
+    auto* first = AddRecorder(a, "first");
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{first}));
+    GameObject* b = CreateGameObject("b");
+    auto* second = AddRecorder(b, "second");
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{first, second}));
+    b->SetActive(false);
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{first}));
+    b->SetActive(true);
+    Destroy(a);
+    world.Step(Frame);
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{second}));
+    EXPECT_EQ(FindObjectOfType<Recorder>(), second);
+}
+
 // Routines -----------------------------------------------------------------------------
 
 struct Blinker : Component {
