@@ -73,6 +73,7 @@ engine::Routine CrossbowWeaponObject::DamageDelayed(std::vector<game::ShootResul
         ITakeDamage* struck = bolt.HittedObject();
         engine::Vector3 centre =
             struck ? struck->DamageableObject().transform().position() : bolt.EndPoint;
+        OnExplousion.Raise(centre);
         // The holder's query excludes the holder; without one (unequipped) nobody is excluded.
         std::vector<EntityBehaviour*> around;
         if (holder) around = holder->GetEnemiesAround(centre, _explousionRadius, _explousionMask);
