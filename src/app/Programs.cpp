@@ -66,9 +66,9 @@ std::shared_ptr<engine::PointerScript> LoadScript(const Options& o) {
     }
 }
 
-int RunMode(engine::World& world, const Options& o) {
+int RunMode(const std::shared_ptr<engine::World>& world, const Options& o) {
     if (o.width > 0 && o.height > 0) engine::Screen::SetSize(o.width, o.height);
-    if (int status = LoadWorld(world, o)) return status;
+    if (int status = LoadWorld(*world, o)) return status;
     if (o.view) return RunView(world, o);
     if (!o.screenshot.empty()) {
         if (!o.input.empty()) {
@@ -78,9 +78,9 @@ int RunMode(engine::World& world, const Options& o) {
         } else if (o.autoplay) {
             engine::Input::SetSource(std::make_shared<game::AutoplayBot>());
         }
-        return RunScreenshot(world, o);
+        return RunScreenshot(*world, o);
     }
-    return RunHeadlessLoop(world, o);
+    return RunHeadlessLoop(*world, o);
 }
 }  // namespace
 
@@ -98,7 +98,7 @@ int RunWithWorld(const Options& o) {
     }
     int status = 0;
     {
-        engine::World world;
+        auto world = std::make_shared<engine::World>();
         status = RunMode(world, o);
     }
     engine::Trace::Close();

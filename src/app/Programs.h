@@ -1,6 +1,7 @@
 #pragma once
 // The program's modes, kept apart from the command-line parsing.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,7 @@ constexpr double MaxSpeed = 100;
 
 struct Options {
     bool headless = false;
-    bool autoplay = false;        // the bot plays the level (headless only)
+    bool autoplay = false;        // the bot plays the level (headless, screenshot or view)
     double maxSeconds = 600;      // game seconds an autoplay run may last
     double maxWallSeconds = 600;  // real seconds a headless run may last
     bool validate = false;
@@ -51,8 +52,9 @@ int RunWithWorld(const Options& options);
 int RunHeadlessLoop(engine::World& world, const Options& options);
 int RunValidate(const Options& options);
 
-// The window modes get a world whose scene is already loaded.
-int RunView(engine::World& world, const Options& options);
+// The window modes get a world whose scene is already loaded. The view shares the world:
+// in the browser its frames go on after the call has returned.
+int RunView(std::shared_ptr<engine::World> world, const Options& options);
 int RunScreenshot(engine::World& world, const Options& options);
 
 }  // namespace hb

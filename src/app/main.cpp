@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     app.add_flag(
         "--autoplay", o.autoplay,
         "let the bot play the level: headless, it prints 'outcome: Victory|Defeat|Timeout' "
-        "and exits with 0, 3 or 4; with --screenshot, it plays the frames before the picture");
+        "and exits with 0, 3 or 4; with --screenshot, it plays the frames before the picture; "
+        "with --view, it plays on in the window");
     app.add_option("--max-seconds", o.maxSeconds, "game seconds an autoplay run may last")
         ->check(FiniteIn(0, hb::MaxGameSeconds, false,
                          "a number of seconds above 0 and at most " +
@@ -144,8 +145,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (o.autoplay && !o.headless && o.screenshot.empty()) {
-        std::cerr << "hivebreak: --autoplay needs --headless or --screenshot\n\n" << app.help();
+    if (o.autoplay && !o.headless && o.screenshot.empty() && !o.view) {
+        std::cerr << "hivebreak: --autoplay needs --headless, --screenshot or --view\n\n"
+                  << app.help();
         return 2;
     }
     if (!o.input.empty() && !o.headless && o.screenshot.empty()) {
