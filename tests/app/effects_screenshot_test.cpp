@@ -29,6 +29,17 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
 
+// LeakSanitizer's own tracer crashes (signal 11, before any leak is reported) when it stops
+// this process's threads after the mother's picture under ctest, though the same test run by
+// hand checks clean. That one test turns the exit leak check off for its own process; address
+// and undefined-behaviour checks stay on, and every other test keeps the leak check.
+namespace {
+bool skipLeakCheck = false;
+}
+extern "C" int __lsan_is_turned_off() {
+    return skipLeakCheck ? 1 : 0;
+}
+
 namespace {
 
 using engine::Vector3;
@@ -217,6 +228,7 @@ TEST_F(EffectsScreenshotTest, CrossbowBoltsExplodeInFireWhereTheyStruck) {
 }
 
 TEST_F(EffectsScreenshotTest, AMotherDiesBleedingHerSacBurstAndHerArmsCut) {
+    skipLeakCheck = true;
     engine::GameObject* mom = Spawn("Mom", {0, 0, 6});
     Frames(2);
     auto before = Picture("before-mother");
