@@ -151,15 +151,15 @@ public:
     ViewLoop(std::shared_ptr<engine::World> world, const Options& options)
         : _world(std::move(world)),
           _window({.title = "Hivebreak",
-                    .width = options.width > 0 ? options.width : WindowWidth,
-                    .height = options.height > 0 ? options.height : WindowHeight}),
+                   .width = options.width > 0 ? options.width : WindowWidth,
+                   .height = options.height > 0 ? options.height : WindowHeight}),
           _follow(*_world, options.follow),
 #if HB_HAS_EDITOR_PANEL
           _editorPanel(_window, *_world, StateLabel),
 #endif
           _sceneFile(*_world) {
         if (options.autoplay)
-            engine::Input::SetSource(std::make_shared<game::AutoplayBot>());
+            engine::Input::SetSource(std::make_shared<game::AutoplayBot>(BotSettings(options)));
         else
 #if HB_HAS_EDITOR_PANEL
             _pointer = ConnectPointer(
