@@ -10,6 +10,7 @@
 #include "app/AutoplayRun.h"
 #include "app/CampaignReport.h"
 #include "app/CampaignRun.h"
+#include "core/GameSettings.h"
 #include "platform/data/Content.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DataPaths.h"
@@ -78,6 +79,8 @@ std::shared_ptr<engine::PointerScript> LoadScript(const Options& o) {
 
 int RunMode(const std::shared_ptr<engine::World>& world, const Options& o) {
     if (o.width > 0 && o.height > 0) engine::Screen::SetSize(o.width, o.height);
+    // Before the first scene: its effects and camera already follow the stored settings.
+    game::GameSettings::Reload();
     if (int status = LoadWorld(*world, o)) return status;
     if (o.view) return RunView(world, o);
     if (!o.screenshot.empty()) {

@@ -4,6 +4,7 @@
 
 #include "entities/EntityBehaviour.h"
 #include "entities/ITakeDamage.h"
+#include "platform/camera/CameraImpulse.h"
 #include "platform/data/ReflectionBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
@@ -18,7 +19,9 @@ void CrossbowWeaponObject::Reflect(engine::Reflector<CrossbowWeaponObject>& r) {
         .Field(HB_FIELD(_explousionDamage))
         .Field(HB_FIELD(_explousionDeley))
         .Field(HB_FIELD(_explousionRadius))
-        .Field(HB_FIELD(_explousionMask));
+        .Field(HB_FIELD(_explousionMask))
+        .Field(HB_FIELD(_explousionShake))
+        .Field(HB_FIELD(_explousionShakeReach));
 }
 
 DamageList CrossbowWeaponObject::GetEnemiesToDamage(const engine::Vector3& startPoint,
@@ -74,6 +77,7 @@ engine::Routine CrossbowWeaponObject::DamageDelayed(std::vector<game::ShootResul
         engine::Vector3 centre =
             struck ? struck->DamageableObject().transform().position() : bolt.EndPoint;
         OnExplousion.Raise(centre);
+        engine::CameraImpulse::Generate(centre, _explousionShake, _explousionShakeReach);
         // The holder's query excludes the holder; without one (unequipped) nobody is excluded.
         std::vector<EntityBehaviour*> around;
         if (holder) around = holder->GetEnemiesAround(centre, _explousionRadius, _explousionMask);

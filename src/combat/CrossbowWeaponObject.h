@@ -38,6 +38,8 @@ private:
     float _explousionDeley = 0.5f;  // seconds from the shot
     float _explousionRadius = 2;    // world units
     int _explousionMask = 0;
+    float _explousionShake = 0.2f;     // world units of camera shake at each blast
+    float _explousionShakeReach = 12;  // world units; not felt beyond
     engine::Vector3 _newStartPoint{0, 0, 0};
     engine::Vector3 _newDirection{0, 0, 0};
 };

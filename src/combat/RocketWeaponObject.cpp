@@ -4,6 +4,7 @@
 
 #include "core/GameConstants.h"
 #include "entities/EntityBehaviour.h"
+#include "platform/camera/CameraImpulse.h"
 #include "platform/data/ReflectionBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
@@ -17,7 +18,9 @@ HB_REGISTER(RocketWeaponObject)
 void RocketWeaponObject::Reflect(engine::Reflector<RocketWeaponObject>& r) {
     r.Field(HB_FIELD(_explodeDamageCurve))
         .Field(HB_FIELD(_spreadStartDistance))
-        .Field(HB_FIELD(_explodingRadius));
+        .Field(HB_FIELD(_explodingRadius))
+        .Field(HB_FIELD(_explosionShake))
+        .Field(HB_FIELD(_explosionShakeReach));
 }
 
 namespace {
@@ -70,6 +73,7 @@ std::vector<EntityBehaviour*> RocketWeaponObject::GetEnemiesAround(const engine:
 
 void RocketWeaponObject::ApplyDamageAround(const engine::Vector3& position) {
     if (!_data) return;
+    engine::CameraImpulse::Generate(position, _explosionShake, _explosionShakeReach);
     EntityBehaviour* holder = Owner();
     for (EntityBehaviour* v :
          GetEnemiesAround(position, _explodingRadius, GameConstants::EnemyMask())) {

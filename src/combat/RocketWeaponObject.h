@@ -30,8 +30,10 @@ protected:
 private:
     // Damage factor by closeness to the impact: 1 at the impact, 0 at the blast's edge.
     engine::AnimationCurve _explodeDamageCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
-    float _spreadStartDistance = 4;  // world units; shorter shots have no spread
-    float _explodingRadius = 4;      // world units; also scales the spread
+    float _spreadStartDistance = 4;   // world units; shorter shots have no spread
+    float _explodingRadius = 4;       // world units; also scales the spread
+    float _explosionShake = 0.35f;    // world units of camera shake at the blast
+    float _explosionShakeReach = 14;  // world units; not felt beyond
 };
 
 }  // namespace game

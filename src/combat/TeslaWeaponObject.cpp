@@ -106,7 +106,7 @@ engine::Routine TeslaWeaponObject::ApplyBossDamageDeleyed() {
             engine::Vector3 onBody = boss->transform().position() +
                                      engine::Random::OnUnitSphere() *
                                          (radius * boss->transform().localScale().x - 0.333f);
-            pool->SpawnObjectFromPool(_hitFX->name(), onBody, engine::IdentityRotation());
+            pool->SpawnEffectFromPool(_hitFX->name(), onBody, engine::IdentityRotation());
         }
         co_await engine::WaitSeconds(0.1f);
         boss = ChainTargets.empty() ? nullptr : ChainTargets[0].get();

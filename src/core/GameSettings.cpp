@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/camera/CameraImpulse.h"
+#include "platform/graphics/VisualEffects.h"
 #include "platform/services/Log.h"
 #include "platform/services/Preferences.h"
 
@@ -27,6 +29,13 @@ void Store(std::string_view key, int value) {
     }
 }
 
+// The engine's switches follow the settings, so that effects and shaking stop at once,
+// wherever the engine is in its frame.
+void ApplyToEngine(const GameSettingsValues& v) {
+    engine::VisualEffects::SetEnabled(v.Effects);
+    engine::CameraImpulse::SetEnabled(v.CameraShake);
+}
+
 }  // namespace
 
 void GameSettings::EnsureLoaded() {
@@ -40,6 +49,7 @@ void GameSettings::Reload() {
     _values.DeadZone = ReadClamped(DeadZoneKey, DefaultDeadZone, MinDeadZone, MaxDeadZone);
     _values.CameraShake = ReadClamped(CameraShakeKey, 1, 0, 1) == 1;
     _loaded = true;
+    ApplyToEngine(_values);
 }
 
 const GameSettings::Values& GameSettings::Current() {
@@ -57,6 +67,7 @@ void GameSettings::SetMasterVolume(int percent) {
 void GameSettings::SetEffects(bool on) {
     EnsureLoaded();
     _values.Effects = on;
+    ApplyToEngine(_values);
     Store(EffectsKey, on ? 1 : 0);
     OnChanged.Raise();
 }
@@ -78,6 +89,7 @@ void GameSettings::SetDeadZone(int percent) {
 void GameSettings::SetCameraShake(bool on) {
     EnsureLoaded();
     _values.CameraShake = on;
+    ApplyToEngine(_values);
     Store(CameraShakeKey, on ? 1 : 0);
     OnChanged.Raise();
 }
@@ -85,6 +97,7 @@ void GameSettings::SetCameraShake(bool on) {
 void GameSettings::ResetForTests() {
     _values = Values{};
     _loaded = false;
+    ApplyToEngine(_values);
 }
 
 }  // namespace game

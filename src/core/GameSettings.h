@@ -54,7 +54,8 @@ public:
 
     static inline engine::Event<> OnChanged;
 
-    // Reads the store again (after the data folder changed, and in tests).
+    // Reads the store again (at program start, after the data folder changed, and in tests);
+    // the effects and camera-shake switches of the engine follow.
     static void Reload();
     static void ResetForTests();
 

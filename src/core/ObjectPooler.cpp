@@ -2,6 +2,7 @@
 
 #include "core/IPooledObject.h"
 #include "platform/data/ReflectionBuilder.h"
+#include "platform/graphics/VisualEffects.h"
 #include "platform/object/Instantiate.h"
 #include "platform/object/Scene.h"
 #include "platform/services/Log.h"
@@ -92,6 +93,13 @@ void ObjectPooler::AddPoolForced(const std::string& tag, engine::GameObject* pre
     }
     CreateCopies(it->second, prefab, size);
     _poolDictionary[tag].Size += size;
+}
+
+engine::GameObject* ObjectPooler::SpawnEffectFromPool(const std::string& tag,
+                                                      const engine::Vector3& position,
+                                                      const engine::Quaternion& rotation) {
+    if (!engine::VisualEffects::Enabled()) return nullptr;
+    return SpawnObjectFromPool(tag, position, rotation);
 }
 
 engine::GameObject* ObjectPooler::SpawnObjectFromPool(const std::string& tag,

@@ -36,6 +36,10 @@ public:
     // The oldest copy, deactivated, placed, activated and reset; none for an unknown tag.
     engine::GameObject* SpawnObjectFromPool(const std::string& tag, const engine::Vector3& position,
                                             const engine::Quaternion& rotation);
+    // The same for a copy that is only there to be seen (blood, sparks, decals, tracers): none
+    // while the visual effects are switched off, as from an empty pool.
+    engine::GameObject* SpawnEffectFromPool(const std::string& tag, const engine::Vector3& position,
+                                            const engine::Quaternion& rotation);
     int GetPooledObjectsCount(const std::string& tag) const;
     bool ContainsTag(const std::string& tag) const;
 

@@ -71,7 +71,7 @@ engine::Routine ArrowProjectile::BloodDelayed(engine::Ref<engine::GameObject> ta
     if (!t) co_return;
     if (ObjectPooler* pool = ObjectPooler::Instance)
         if (engine::GameObject* blood =
-                pool->SpawnObjectFromPool("BloodFX", t->transform().position(),
+                pool->SpawnEffectFromPool("BloodFX", t->transform().position(),
                                           engine::Mathf::LookRotation(t->transform().forward())))
             blood->transform().SetParent(nullptr, true);
 }

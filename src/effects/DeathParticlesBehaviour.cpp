@@ -35,7 +35,7 @@ void DeathParticlesBehaviour::OnDestroy() {
 void DeathParticlesBehaviour::OnDeath() {
     ObjectPooler* pool = ObjectPooler::Instance;
     if (!pool || !_deathParticles) return;
-    engine::GameObject* fx = pool->SpawnObjectFromPool(
+    engine::GameObject* fx = pool->SpawnEffectFromPool(
         _deathParticles->name(), transform().position(), engine::IdentityRotation());
     if (fx && _stats)
         fx->transform().SetRotation(engine::Mathf::LookRotation(_stats->transform().forward()));

@@ -44,7 +44,7 @@ void EntityBloodDecals::OnDamageTaken() {
     ObjectPooler* pool = ObjectPooler::Instance;
     if (!pool || !_decalPrefab) return;
     engine::GameObject* decal =
-        pool->SpawnObjectFromPool(_decalPrefab->name(), hit.point, engine::IdentityRotation());
+        pool->SpawnEffectFromPool(_decalPrefab->name(), hit.point, engine::IdentityRotation());
     if (!decal) return;
     decal->transform().SetPosition(hit.point + engine::Vectors::up * _offsetHeight);
     decal->transform().SetRotation(engine::Mathf::LookRotation(-hit.normal));

@@ -57,7 +57,7 @@ void ProjectileBehaviour::LateUpdate() {
     if (PlayHitFX && struck && struck->TypeOfEntity() != EntityType::Destroyable)
         if (ObjectPooler* pool = ObjectPooler::Instance)
             // A missing pool costs only the effect; the projectile still arrives.
-            if (engine::GameObject* blood = pool->SpawnObjectFromPool(
+            if (engine::GameObject* blood = pool->SpawnEffectFromPool(
                     "BloodFX", transform().position(), engine::IdentityRotation()))
                 PlayHitParticles(*blood);
     _finished = true;

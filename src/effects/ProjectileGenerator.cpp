@@ -63,7 +63,7 @@ void ProjectileGenerator::LaunchProjectile() {
     engine::Transform& muzzle = weapon->ShootPoint();
     const game::ShootResult& last = weapon->ShootResult;
     game::ShootResult r(muzzle.position(), last.Direction, last.EndPoint, last.HittedObject());
-    engine::GameObject* object = pool->SpawnObjectFromPool(
+    engine::GameObject* object = pool->SpawnEffectFromPool(
         _projectilePrefab->name(), muzzle.position(), engine::IdentityRotation());
     if (!object) return;
     object->transform().SetParent(nullptr, true);
@@ -86,13 +86,13 @@ void ProjectileGenerator::LaunchProjectile() {
 
 void ProjectileGenerator::OnProjectileStart(ProjectileBehaviour& projectile) {
     if (ObjectPooler* pool = ObjectPooler::Instance; pool && _startFXPrefab)
-        pool->SpawnObjectFromPool(_startFXPrefab->name(), projectile.Result.StartPoint,
+        pool->SpawnEffectFromPool(_startFXPrefab->name(), projectile.Result.StartPoint,
                                   engine::IdentityRotation());
 }
 
 void ProjectileGenerator::OnProjectileEnd(ProjectileBehaviour& projectile) {
     if (ObjectPooler* pool = ObjectPooler::Instance; pool && _endFXPrefab)
-        pool->SpawnObjectFromPool(_endFXPrefab->name(), projectile.TargetPoint(),
+        pool->SpawnEffectFromPool(_endFXPrefab->name(), projectile.TargetPoint(),
                                   engine::IdentityRotation());
     // A pooled projectile carries the handlers of one launch at a time.
     projectile.OnStart.RemoveListenersOf(this);

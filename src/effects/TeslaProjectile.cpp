@@ -76,7 +76,7 @@ void TeslaProjectile::PlayShock() {
     ObjectPooler* pool = ObjectPooler::Instance;
     if (!pool || !_shockFX) return;
     EntityBehaviour* target = _targetPoint.get();
-    engine::GameObject* shock = pool->SpawnObjectFromPool(
+    engine::GameObject* shock = pool->SpawnEffectFromPool(
         _shockFX->name(), target ? target->transform().position() : Result.EndPoint,
         engine::IdentityRotation());
     if (shock) shock->transform().SetParent(target ? &target->transform() : nullptr, true);

@@ -52,7 +52,7 @@ void ChildCannibalBehaviour::SpawnAdultCannibal() {
         if (engine::GameObject* adult = _adultPrefab.get())
             pool->SpawnObjectFromPool(adult->name(), at + 0.5f * up, transform().rotation());
         if (engine::GameObject* fx = _transformationParticles.get())
-            pool->SpawnObjectFromPool(fx->name(), at + 0.25f * up, transform().rotation());
+            pool->SpawnEffectFromPool(fx->name(), at + 0.25f * up, transform().rotation());
     }
     // Its own death reports the change like any kill.
     TakeDamage(AttackInfo(999, this, false));

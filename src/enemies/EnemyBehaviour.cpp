@@ -267,7 +267,7 @@ void EnemyBehaviour::StrikeTarget(float damage, float deley) {
     // Owned by this component: deactivation or destruction stops the pending hit.
     StartCoroutine(ApplyDamageDeleyed(*this, damage, deley));
     if (ObjectPooler* pool = ObjectPooler::Instance)
-        pool->SpawnObjectFromPool("BloodFX", Target()->transform().position(),
+        pool->SpawnEffectFromPool("BloodFX", Target()->transform().position(),
                                   engine::IdentityRotation());
 }
 

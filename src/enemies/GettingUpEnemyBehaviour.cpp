@@ -169,7 +169,7 @@ void GettingUpEnemyBehaviour::AttackTask() {
     if (_animator) _animator->SetTrigger(ShootTriggerParam());
     EntityBehaviour* target = Target();
     if (ObjectPooler* pool = ObjectPooler::Instance)
-        pool->SpawnObjectFromPool("BloodFX", target->transform().position(),
+        pool->SpawnEffectFromPool("BloodFX", target->transform().position(),
                                   engine::IdentityRotation());
     // No delay: this one's strike lands with the animation.
     target->TakeDamage(AttackInfo(_damage, this, false));

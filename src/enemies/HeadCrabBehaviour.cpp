@@ -112,7 +112,7 @@ void HeadCrabBehaviour::JumpTask() {
         if (!human || (human->Stats() && human->Stats()->IsDead())) continue;
         _human = human;
         if (ObjectPooler* pool = ObjectPooler::Instance)
-            pool->SpawnObjectFromPool("BloodFX", transform().position(),
+            pool->SpawnEffectFromPool("BloodFX", transform().position(),
                                       engine::IdentityRotation());
         touched = true;
     }

@@ -2,6 +2,7 @@
 
 #include "core/GameConstants.h"
 #include "platform/animation/Animator.h"
+#include "platform/camera/CameraImpulse.h"
 #include "platform/data/ReflectionBuilder.h"
 
 namespace game {
@@ -10,6 +11,8 @@ HB_REGISTER(TeenRoachBehaviour)
 
 void TeenRoachBehaviour::Reflect(engine::Reflector<TeenRoachBehaviour>& r) {
     r.Field(HB_FIELD(_explodeRadius))
+        .Field(HB_FIELD(_explodeShake))
+        .Field(HB_FIELD(_explodeShakeReach))
         .Field(HB_FIELD(_explodeParticles))
         .Field(HB_FIELD(_rageChance))
         .Field(HB_FIELD(_chasingState))
@@ -55,6 +58,7 @@ void TeenRoachBehaviour::CustomAttack() {
     for (EntityBehaviour* e :
          GetEnemiesAround(transform().position(), _explodeRadius, GameConstants::AllyMask()))
         e->TakeDamage(AttackInfo(_damage, this, false));
+    engine::CameraImpulse::Generate(transform().position(), _explodeShake, _explodeShakeReach);
     PlayExplodeParticles();
     if (!_stats) return;
     _stats->SetDisableTime(BurstDisableTime);

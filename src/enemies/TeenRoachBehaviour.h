@@ -36,7 +36,9 @@ protected:
     void ProcessTargetApear() override;
     void CustomAttack() override;
 
-    float _explodeRadius = 4;  // units
+    float _explodeRadius = 4;       // units
+    float _explodeShake = 0.4f;     // world units of camera shake at the burst
+    float _explodeShakeReach = 12;  // world units; not felt beyond
     // The burst's effect: an object under the roach, left in the world where it bursts and
     // played there (shown afresh).
     engine::Ref<engine::GameObject> _explodeParticles;

@@ -3,6 +3,7 @@
 #include "core/LevelStatus.h"
 #include "entities/IUnblockableAttacker.h"
 #include "entities/PlayerInput.h"
+#include "platform/camera/CameraImpulse.h"
 #include "platform/data/ReflectionBuilder.h"
 #include "platform/time/Time.h"
 
@@ -11,7 +12,10 @@ namespace game {
 HB_REGISTER(PlayerBehaviour)
 
 void PlayerBehaviour::Reflect(engine::Reflector<PlayerBehaviour>& r) {
-    r.Field(HB_FIELD(_rangerPoint)).Field(HB_FIELD(_meleePoint));
+    r.Field(HB_FIELD(_rangerPoint))
+        .Field(HB_FIELD(_meleePoint))
+        .Field(HB_FIELD(_heavyHitShare))
+        .Field(HB_FIELD(_heavyHitShake));
 }
 
 void PlayerBehaviour::Awake() {
@@ -79,7 +83,10 @@ bool PlayerBehaviour::Blocks(const AttackInfo& info) const {
 void PlayerBehaviour::TakeDamage(const AttackInfo& info) {
     if (LevelStatus::Finished()) return;
     if (Blocks(info)) return;
+    const float before = _stats ? _stats->CurrentHealth() : 0;
     HumanBehaviour::TakeDamage(info);
+    if (_stats && before - _stats->CurrentHealth() >= _heavyHitShare * _stats->MaxHealth())
+        engine::CameraImpulse::Generate(transform().position(), _heavyHitShake, HeavyHitReach);
 }
 
 void PlayerBehaviour::ProcessDeath() {

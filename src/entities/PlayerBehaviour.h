@@ -29,6 +29,8 @@ public:
 
     // Regeneration: one point per this many seconds without a hit.
     static constexpr float HealPeriod = 10;  // seconds
+    // A heavy hit is felt where the player stands, so any reach beyond the camera's will do.
+    static constexpr float HeavyHitReach = 4;  // world units
 
 protected:
     void Awake() override;
@@ -47,6 +49,8 @@ private:
     engine::Ref<engine::GameObject> _rangerPoint;
     engine::Ref<engine::GameObject> _meleePoint;
     engine::Event<>::Id _damageSubscription = 0;
+    float _heavyHitShare = 0.08f;  // of the maximum health: a hit this big jolts the camera
+    float _heavyHitShake = 0.25f;  // world units
 };
 
 }  // namespace game

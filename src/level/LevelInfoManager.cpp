@@ -1,6 +1,7 @@
 #include "level/LevelInfoManager.h"
 
 #include "level/FinishTrigger.h"
+#include "level/LevelManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/data/ReflectionBuilder.h"
 #include "platform/object/World.h"
@@ -16,6 +17,7 @@ void LevelInfoManager::Reflect(engine::Reflector<LevelInfoManager>& r) {
         .Field(HB_FIELD(_clearingAreaUI))
         .Field(HB_FIELD(_runningUI))
         .Field(HB_FIELD(_taskShowingDeley))
+        .Field(HB_FIELD(_taskShowingTime))
         .Field(HB_FIELD(_areaLevel))
         .Field(HB_FIELD(_indicators));
 }
@@ -31,11 +33,21 @@ void LevelInfoManager::Awake() {
 }
 
 void LevelInfoManager::OnDestroy() {
+    if (LevelManager* manager = _manager.get()) manager->OnLevelFinished.UnsubscribeOwner(this);
     if (Instance == this) Instance = nullptr;
 }
 
 void LevelInfoManager::Start() {
-    StartCoroutine(ShowTask());
+    _manager = LevelManager::Instance;
+    if (LevelManager* manager = _manager.get()) {
+        manager->OnLevelFinished.Subscribe([this](bool) { HandleLevelFinished(); }, this);
+        // A level that ended before this first frame shows no task any more.
+        if (manager->LevelFinished()) {
+            ShowLevelProgress();
+            return;
+        }
+    }
+    _showRoutine = StartCoroutine(ShowTask());
 }
 
 engine::Routine LevelInfoManager::ShowTask() {
@@ -43,7 +55,26 @@ engine::Routine LevelInfoManager::ShowTask() {
     co_await engine::WaitSeconds(_taskShowingDeley);
     engine::GameObject* banner =
         (_levelTask == LevelTask::Running ? _runningUI : _clearingAreaUI).get();
-    if (banner) banner->SetActive(true);
+    engine::GameObject* other =
+        (_levelTask == LevelTask::Running ? _clearingAreaUI : _runningUI).get();
+    // Only the banner of the task in force: a scene left with the other one on would say both.
+    if (other && other != banner) other->SetActive(false);
+    if (!banner) co_return;
+    banner->SetActive(true);
+    if (_taskShowingTime <= 0) co_return;
+    co_await engine::WaitSeconds(_taskShowingTime);
+    banner->SetActive(false);
+}
+
+void LevelInfoManager::HideBanners() {
+    for (auto* ref : {&_clearingAreaUI, &_runningUI})
+        if (engine::GameObject* banner = ref->get()) banner->SetActive(false);
+}
+
+void LevelInfoManager::HandleLevelFinished() {
+    // The victory or defeat panel takes the screen; the task no longer applies.
+    StopCoroutine(_showRoutine);
+    HideBanners();
 }
 
 void LevelInfoManager::ShowLevelProgress() {

@@ -1,6 +1,7 @@
 #pragma once
 // What the level asks of the player (clear the area, or run to the finish): shows the matching
-// banner a few seconds into the level and lights the area's progress indicators.
+// banner a few seconds into the level for a few seconds, and lights the area's progress
+// indicators. The banner goes when its time is up or when the level ends, whichever is first.
 #include <vector>
 
 #include "platform/data/EnumNames.h"
@@ -16,6 +17,7 @@ class Image;
 namespace game {
 
 class FinishTrigger;
+class LevelManager;
 
 class LevelInfoManager : public engine::Component {
     HB_REFLECT(LevelInfoManager, engine::Component)
@@ -41,14 +43,19 @@ protected:
 private:
     engine::Routine ShowTask();
     void ShowLevelProgress();
+    void HideBanners();
+    void HandleLevelFinished();
 
     LevelTask _levelTask = LevelTask::ClearingArea;
     engine::Ref<engine::GameObject> _clearingAreaUI;
     engine::Ref<engine::GameObject> _runningUI;
     float _taskShowingDeley = 4;  // seconds
+    float _taskShowingTime = 3;   // seconds the banner stays; 0 or less: until the level ends
     int _areaLevel = 1;           // this level's number within its area, 1 to 3
     std::vector<engine::Ref<engine::Image>> _indicators;
     engine::Ref<FinishTrigger> _finish;
+    engine::RoutineHandle _showRoutine;
+    engine::Ref<LevelManager> _manager;  // whose end hides the banner
 };
 
 }  // namespace game

@@ -15,6 +15,11 @@ public:
 
     UsableWeapon Weapon() const { return _weapon; }
     const WeaponData* Data() const { return _data; }
+    // For an entry made in code (the shop's copy of its template), before it wakes.
+    void Assign(UsableWeapon weapon, const WeaponData* data) {
+        _weapon = weapon;
+        _data = data;
+    }
 
 protected:
     void Awake() override;

@@ -1,14 +1,19 @@
 #include "menus/ShopUI.h"
 
 #include <fmt/core.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "combat/WeaponData.h"
 #include "economy/Inventory.h"
 #include "economy/SaveSystem.h"
 #include "menus/InventoryWeaponUI.h"
+#include "platform/data/Asset.h"
+#include "platform/data/DataError.h"
 #include "platform/data/ReflectionBuilder.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Instantiate.h"
 #include "platform/object/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/Preferences.h"
@@ -25,6 +30,7 @@ void ShopUI::Reflect(engine::Reflector<ShopUI>& r) {
     r.Field(HB_FIELD(OnPurchaseDone))
         .Field(HB_FIELD(OnPurchaseCanceled))
         .Field(HB_FIELD(_weapons))
+        .Field(HB_FIELD(_entryTemplate))
         .Field(HB_FIELD(_equipeButton))
         .Field(HB_FIELD(_buyButton))
         .Field(HB_FIELD(_priceText))
@@ -54,8 +60,81 @@ UsableWeapon StoredEquipedWeapon() {
 
 }  // namespace
 
+std::vector<const WeaponData*> ShopUI::ShopWeapons() {
+    std::vector<const WeaponData*> out;
+    for (const std::string& path : engine::AssetDatabase::PathsIn("weapons")) {
+        const WeaponData* data = nullptr;
+        try {
+            data = engine::AssetDatabase::Load<WeaponData>(path);
+        } catch (const engine::DataLoadError& e) {
+            // --validate names the fault; the shop sells what it can read.
+            engine::Log::Errorf("The shop leaves out the weapon asset '{}': {}", path, e.what());
+            continue;
+        }
+        if (!data || data->Name() == UsableWeapon::BonusGun) continue;
+        if (path != "weapons/" + std::string(ToString(data->Name()))) continue;
+        out.push_back(data);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const WeaponData* a, const WeaponData* b) {
+        return static_cast<int>(a->Name()) < static_cast<int>(b->Name());
+    });
+    return out;
+}
+
+void ShopUI::BuildCarousel() {
+    std::vector<engine::Ref<InventoryWeaponUI>> looks = std::move(_weapons);
+    _weapons.clear();
+    std::vector<bool> used(looks.size(), false);
+    InventoryWeaponUI* templ = _entryTemplate.get();
+    if (templ) templ->gameObject().SetActive(false);
+    for (const WeaponData* data : ShopWeapons()) {
+        InventoryWeaponUI* entry = nullptr;
+        for (std::size_t i = 0; i < looks.size() && !entry; ++i) {
+            InventoryWeaponUI* look = looks[i].get();
+            if (look && !used[i] && look->Weapon() == data->Name()) {
+                entry = look;
+                used[i] = true;
+            }
+        }
+        if (!entry && templ) {
+            // The template is off, so the copy wakes only once it has its weapon.
+            engine::GameObject* copy =
+                engine::Instantiate(templ->gameObject(), templ->transform().parent());
+            copy->SetName(std::string(ToString(data->Name())));
+            entry = copy->GetComponent<InventoryWeaponUI>();
+            entry->Assign(data->Name(), data);
+        }
+        if (entry && entry->Data() != data) {
+            // The data on sale decides the price and the numbers shown.
+            engine::Log::Warningf(
+                "The shop entry '{}' names another asset than weapons/{}; it "
+                "shows weapons/{}.",
+                entry->gameObject().name(), ToString(data->Name()), ToString(data->Name()));
+            entry->Assign(data->Name(), data);
+        }
+        if (!entry) {
+            engine::Log::Errorf(
+                "The shop '{}' has no entry for {} and no _entryTemplate; the weapon is not "
+                "on sale until it gets one.",
+                gameObject().name(), ToString(data->Name()));
+            continue;
+        }
+        _weapons.emplace_back(entry);
+    }
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        InventoryWeaponUI* look = looks[i].get();
+        if (!look || used[i]) continue;
+        look->gameObject().SetActive(false);
+        engine::Log::Warningf(
+            "The shop entry '{}' stands for {}, which the weapon data does not "
+            "sell; it is left out.",
+            look->gameObject().name(), ToString(look->Weapon()));
+    }
+}
+
 void ShopUI::Start() {
     Inventory::Initialize();
+    BuildCarousel();
     _equipedWeapon = StoredEquipedWeapon();
     const UsableWeapon target = GetTargetWeapon();
     int found = -1;

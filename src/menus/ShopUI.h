@@ -2,6 +2,10 @@
 // The shop: a carousel of weapons, one shown at a time, with its numbers, the player's gold
 // and silver, and buy or equip for the shown weapon. A purchase writes the whole inventory
 // at once; equipping writes the equipped weapon, which the next level hands the player.
+//
+// The carousel holds every weapon the weapon data sells (ShopWeapons), in the order of the
+// weapons' numbers. The scene's entries give the weapons their looks; a weapon without one
+// gets a copy of the entry template, so a weapon added to the data is never missing here.
 #include <vector>
 
 #include "economy/UsableWeapon.h"
@@ -18,6 +22,7 @@ class Text;
 namespace game {
 
 class InventoryWeaponUI;
+class WeaponData;
 
 class ShopUI : public engine::Component {
     HB_REFLECT(ShopUI, engine::Component)
@@ -36,6 +41,13 @@ public:
     void UpdateWeaponInfo();
 
     InventoryWeaponUI* SelectedWeapon() const { return _selectedWeapon.get(); }
+    // The carousel, in display order (complete from the first frame on).
+    const std::vector<engine::Ref<InventoryWeaponUI>>& Entries() const { return _weapons; }
+
+    // The weapons on sale: every asset weapons/<Name> whose data is that weapon, the bonus gun
+    // (handed out in levels, never sold) left out; ordered by weapon number. Ally weapons and
+    // other variants live under other names and stay out.
+    static std::vector<const WeaponData*> ShopWeapons();
     UsableWeapon EquipedWeapon() const { return _equipedWeapon; }
     // The carousel in display order and the two buttons, for programs that press them.
     const std::vector<engine::Ref<InventoryWeaponUI>>& Weapons() const { return _weapons; }
@@ -46,12 +58,14 @@ protected:
     void Start() override;
 
 private:
+    void BuildCarousel();
     UsableWeapon GetTargetWeapon() const;
     void Show(int index);
     void UpdateAll();
     void UpdateButtons();
 
     std::vector<engine::Ref<InventoryWeaponUI>> _weapons;
+    engine::Ref<InventoryWeaponUI> _entryTemplate;  // the look of a weapon with no entry
     engine::Ref<engine::Button> _equipeButton;
     engine::Ref<engine::Button> _buyButton;
     engine::Ref<engine::Text> _priceText;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CombatFixture.h"
+#include "platform/camera/CameraImpulse.h"
 #include "platform/math/Mathf.h"
 
 namespace combat_test {
@@ -81,11 +82,16 @@ TEST_F(CrossbowWeaponObjectTest, AMainBoltIntoAWallStillFiresTheSideBoltsAndThre
     auto a = Crossbow();
     Wall({0, 2, 4});
     TestEnemy* behind = Enemy({0, 0, 5}, 1000);  // in reach of all three bolts' ends
+    int jolts = 0;
+    engine::CameraImpulse::OnJolt.Subscribe([&](const engine::CameraJolt&) { ++jolts; }, this);
     EXPECT_FALSE(ShootAt(a, {0, 1.5f, 5}));
     EXPECT_EQ(boltsLaunched, 3);
     EXPECT_EQ(a.weapon->ShootResult.HittedObject(), nullptr);
+    EXPECT_EQ(jolts, 0) << "the camera shakes with the blasts, not the shot";
     Seconds(0.6f);
     EXPECT_FLOAT_EQ(behind->Lost(), 30);
+    EXPECT_EQ(jolts, 3);
+    engine::CameraImpulse::OnJolt.UnsubscribeOwner(this);
 }
 
 TEST_F(CrossbowWeaponObjectTest, AMainBoltThatHitsNothingFiresNoSideBoltsAndNoExplosion) {

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "CombatFixture.h"
+#include "platform/camera/CameraImpulse.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Random.h"
 
@@ -81,9 +82,15 @@ TEST_F(RocketWeaponObjectTest, AHitOnTheFloorDamagesEveryEnemyAroundByTheCurve) 
     };
     TestEnemy* far = Enemy({0, 0, 10});
 
+    std::vector<engine::CameraJolt> jolts;
+    engine::CameraImpulse::OnJolt.Subscribe(
+        [&](const engine::CameraJolt& j) { jolts.push_back(j); }, this);
     ShootResult r;
     EXPECT_FALSE(a.weapon->GetEnemiesToDamage({0, 1.5f, 0}, {0, -1.5f, 5}, Mask(), r));
+    engine::CameraImpulse::OnJolt.UnsubscribeOwner(this);
     EXPECT_NEAR(glm::length(r.EndPoint - Vector3(0, 0, 5)), 0, 1e-3f);
+    ASSERT_EQ(jolts.size(), 1u) << "the blast shakes the camera once";
+    EXPECT_NEAR(glm::length(jolts[0].position - r.EndPoint), 0, 1e-3f);
     EXPECT_EQ(r.HittedObject(), nullptr);
     for (const Expect& x : expects) {
         EXPECT_NEAR(x.enemy->Lost(), 40 * (0.5f + 0.5f * x.closeness), 1e-3f);

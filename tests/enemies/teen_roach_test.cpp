@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/RoachFixture.h"
+#include "platform/camera/CameraImpulse.h"
 #include "platform/math/Random.h"
 
 namespace game {
@@ -40,9 +41,12 @@ TEST_F(TeenRoachTest, TheExplosionHurtsEveryHumanInItsRadiusOnceAndKillsTheTeen)
     HumanBehaviour* away = Ally({0, 0, -6}, 5, "Away");
     Bake();
     TeenRoachBehaviour* teen = Teen({0, 0, 4});
+    int jolts = 0;
+    engine::CameraImpulse::OnJolt.Subscribe([&](const engine::CameraJolt&) { ++jolts; }, this);
     Start();
     ASSERT_TRUE(RunUntilState(teen, "RoachAttack", 4));
     EXPECT_TRUE(teen->Exploding());
+    EXPECT_EQ(jolts, 0);
 
     // Hits and pushes during the explosion do nothing.
     teen->TakeDamage(AttackInfo(25, target, false));
@@ -59,6 +63,8 @@ TEST_F(TeenRoachTest, TheExplosionHurtsEveryHumanInItsRadiusOnceAndKillsTheTeen)
     EXPECT_EQ(away->CurrentHealth(), 100);
     Seconds(1);
     EXPECT_EQ(target->CurrentHealth(), 80) << "once";
+    EXPECT_EQ(jolts, 1) << "the burst shakes the camera once";
+    engine::CameraImpulse::OnJolt.UnsubscribeOwner(this);
     EXPECT_FALSE(teen->gameObject().activeSelf()) << "the burst body goes soon";
 }
 

@@ -6,6 +6,7 @@
 
 #include "entities/IUnblockableAttacker.h"
 #include "entities/PlayerFixture.h"
+#include "platform/camera/CameraImpulse.h"
 
 namespace game {
 namespace {
@@ -207,6 +208,34 @@ TEST_F(PlayerTest, FinishedLevelIgnoresEveryHit) {
     behaviour->TakeDamage(AttackInfo(10, nullptr, true));
     EXPECT_FLOAT_EQ(stats->CurrentHealth(), 90);
     EXPECT_FALSE(stats->IsDead());
+}
+
+TEST_F(PlayerTest, OnlyAHeavyHitJoltsTheCameraAndABlockedOneNone) {
+    MakePlayer();
+    Start();
+    std::vector<engine::CameraJolt> jolts;
+    engine::CameraImpulse::OnJolt.Subscribe(
+        [&](const engine::CameraJolt& j) { jolts.push_back(j); }, this);
+    struct Case {
+        float damage;  // of 100 health
+        bool jolt;
+    };
+    for (Case c : {Case{5, false}, Case{7.9f, false}, Case{8, true}, Case{25, true}}) {
+        SCOPED_TRACE(c.damage);
+        jolts.clear();
+        behaviour->TakeDamage(AttackInfo(c.damage, nullptr, false));
+        ASSERT_EQ(jolts.size(), c.jolt ? 1u : 0u);
+        if (c.jolt) {
+            EXPECT_EQ(jolts[0].position, behaviour->transform().position());
+            EXPECT_GT(jolts[0].strength, 0);
+        }
+        stats->Heal(100);
+    }
+    jolts.clear();
+    LevelManagerAccess::SetFinished(*level);
+    behaviour->TakeDamage(AttackInfo(50, nullptr, false));
+    EXPECT_TRUE(jolts.empty()) << "a hit that is ignored shakes nothing";
+    engine::CameraImpulse::OnJolt.UnsubscribeOwner(this);
 }
 
 TEST_F(PlayerTest, RegeneratesOnePointPerTenSecondsWithoutAHit) {

@@ -108,7 +108,9 @@ TEST_F(LevelStartTest, OnlyAHoldThatBeganOnTheTargetAloneStartsTheLevel) {
         std::optional<float> at = Play(c.steps);
         ASSERT_EQ(at.has_value(), c.startsAt.has_value());
         // The check runs one frame after the hold reaches the time.
-        if (at) EXPECT_NEAR(*at, *c.startsAt, 2.5f / 60);
+        if (at) {
+            EXPECT_NEAR(*at, *c.startsAt, 2.5f / 60);
+        }
     }
 }
 
@@ -161,6 +163,52 @@ TEST_F(LevelStartTest, TheTaskBannerAppearsAfterTheDelayAndTheIndicatorsShowTheA
         EXPECT_EQ(running->activeSelf(), task == Task::Running);
         EXPECT_EQ(LevelInfoManager::Instance, info);
         EXPECT_EQ(info->Task(), task);
+    }
+}
+
+TEST_F(LevelStartTest, TheTaskBannerHidesAfterItsTimeOrAtOnceWhenTheLevelEnds) {
+    // The banner is due from 4 s to 7 s (delay 4, shown 3); the player dies at `deathAt`.
+    struct Case {
+        const char* name;
+        std::optional<float> deathAt;
+        std::vector<std::pair<float, bool>> shownAt;  // seconds from the start, banner on
+    };
+    const std::vector<Case> cases{
+        {"no end", std::nullopt, {{3.9f, false}, {4.1f, true}, {6.9f, true}, {7.1f, false}}},
+        {"ends while shown", 5.0f, {{4.1f, true}, {5.05f, false}, {6.5f, false}}},
+        {"ends before it is due", 2.0f, {{4.1f, false}, {5.5f, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewLevel(2);
+        Object("Analytics")->AddComponent<AnalyticsEventsHandler>();
+        LevelInfoManager* info = Info(Task::ClearingArea);
+        Object("Starter")->AddComponent<AutoStartLevel>();
+        Manager(3);
+        Player();
+        engine::GameObject* clearing = Object("ClearingBanner");
+        engine::GameObject* running = Object("RunningBanner");
+        clearing->SetActive(false);
+        running->SetActive(true);  // left on in the scene by mistake: it must not say both
+        SetField(*info, "_clearingAreaUI", engine::Ref<engine::GameObject>(clearing));
+        SetField(*info, "_runningUI", engine::Ref<engine::GameObject>(running));
+        Go();
+        float now = 0;
+        bool dead = false;
+        for (auto [at, shown] : c.shownAt) {
+            if (c.deathAt && !dead && *c.deathAt < at) {
+                Seconds(*c.deathAt - now);
+                now = *c.deathAt;
+                playerStats->TakeDamage(1000);
+                dead = true;
+            }
+            Seconds(at - now);
+            now = at;
+            EXPECT_EQ(clearing->activeSelf(), shown) << "at " << at << " s";
+            if (at > 4.05f || dead) {
+                EXPECT_FALSE(running->activeSelf()) << "at " << at << " s";
+            }
+        }
     }
 }
 

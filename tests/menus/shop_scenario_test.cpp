@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MenuFixture.h"
+#include "combat/WeaponData.h"
 #include "economy/Inventory.h"
 #include "economy/SaveSystem.h"
 #include "menus/InventoryWeaponUI.h"
@@ -29,8 +30,8 @@ void EditWeapon(const std::filesystem::path& content, const std::string& weapon,
 
 class ShopScenario : public MenuFixture {
 protected:
-    // The carousel in the shipped order (rifle, railgun, bat, minigun, rocket), the railgun
-    // at 100 and the minigun at 120, nothing else affordable with 150.
+    // The carousel in the shipped order (rifle, railgun, bat, minigun, rocket, crossbow,
+    // tesla), the railgun at 100 and the minigun at 120, nothing else affordable with 150.
     void UseTestPrices() {
         UseEditedContent([](const std::filesystem::path& c) {
             EditWeapon(c, "Rifle",
@@ -43,6 +44,25 @@ protected:
         });
     }
     std::string Label(const std::string& name) { return Get<engine::Text>(name)->text; }
+    // Steps the carousel on with the arrow until it shows `weapon`; false after a full round.
+    bool StepTo(const std::string& weapon) {
+        for (int i = 0; i < 12 && Weapon() != weapon; ++i) Tap("NextButton");
+        return Weapon() == weapon;
+    }
+    // The weapon names the carousel shows, from the one on show round to it again.
+    std::vector<std::string> WalkRound() {
+        std::vector<std::string> seen{Weapon()};
+        for (int i = 0; i < 12; ++i) {
+            Tap("NextButton");
+            if (Weapon() == seen.front()) break;
+            seen.push_back(Weapon());
+        }
+        return seen;
+    }
+    static int PriceInData(const std::string& weapon) {
+        std::ifstream in(engine::ContentRoot() / "assets" / "weapons" / (weapon + ".json"));
+        return nlohmann::json::parse(in)["fields"].value("_price", 0);
+    }
     bool Shown(const std::string& name) { return Find(name)->activeInHierarchy(); }
     game::ShopUI* Shop() { return Get<game::ShopUI>("ShopUI"); }
     std::string Weapon() { return Label("weapon_name"); }
@@ -145,8 +165,8 @@ TEST_F(ShopScenario, TheCarouselWrapsBothWaysAndShowsEachWeaponsNumbers) {
     EXPECT_EQ(Label("range_value"), "12");
 
     Tap("PreviousButton");
-    EXPECT_EQ(Weapon(), "Rocket") << "back from the first entry shows the last";
-    EXPECT_TRUE(Find("Rocket")->activeSelf());
+    EXPECT_EQ(Weapon(), "Tesla") << "back from the first entry shows the last";
+    EXPECT_TRUE(Find("Tesla")->activeSelf());
     EXPECT_FALSE(Find("Rifle")->activeSelf());
     Tap("NextButton");
     EXPECT_EQ(Weapon(), "Rifle") << "on from the last entry shows the first";
@@ -154,6 +174,74 @@ TEST_F(ShopScenario, TheCarouselWrapsBothWaysAndShowsEachWeaponsNumbers) {
     EXPECT_EQ(Weapon(), "Railgun");
     EXPECT_EQ(Label("rate_value"), "2.86");
     EXPECT_EQ(Label("price_value"), "100");
+}
+
+TEST_F(ShopScenario, TheCarouselHoldsEveryWeaponTheDataSellsInWeaponOrder) {
+    Open("Shop");
+    ASSERT_EQ(Weapon(), "Rifle");
+    // Not the ally weapons (AllyBat, AllyRifle) nor the bonus gun, which the data also holds.
+    EXPECT_EQ(WalkRound(), (std::vector<std::string>{"Rifle", "Railgun", "Bat", "Minigun", "Rocket",
+                                                     "Crossbow", "Tesla"}));
+    std::vector<std::string> fromData;
+    for (const game::WeaponData* d : game::ShopUI::ShopWeapons())
+        fromData.emplace_back(game::ToString(d->Name()));
+    EXPECT_EQ(WalkRound(), fromData);
+}
+
+TEST_F(ShopScenario, TheCrossbowAndTheTeslaAreSoldAtTheirPricesAndCanBeEquipped) {
+    struct Case {
+        std::string weapon;
+        int number;        // stored under the equipped-weapon key
+        bool withoutLook;  // the scene's own entry for it taken out
+    };
+    for (const Case& c :
+         {Case{"Crossbow", 6, false}, Case{"Tesla", 7, false}, Case{"Tesla", 7, true}}) {
+        SCOPED_TRACE(c.weapon + (c.withoutLook ? " (template)" : ""));
+        if (c.withoutLook)
+            UseEditedContent([](const std::filesystem::path& content) {
+                auto file = content / "scenes" / "shop.json";
+                std::ifstream in(file);
+                nlohmann::json scene = nlohmann::json::parse(in);
+                in.close();
+                for (auto& o : scene["objects"]) {
+                    if (o.value("id", "") == "shop") {
+                        auto& list = o["components"][0]["fields"]["_weapons"];
+                        list.erase(std::remove(list.begin(), list.end(), "@entry_tesla"),
+                                   list.end());
+                    }
+                    if (o.value("id", "") == "canvas") {
+                        auto& kids = o["children"];
+                        for (auto it = kids.begin(); it != kids.end(); ++it)
+                            if (it->value("id", "") == "entry_tesla") {
+                                kids.erase(it);
+                                break;
+                            }
+                    }
+                }
+                std::ofstream(file) << scene.dump(1);
+            });
+        const int price = PriceInData(c.weapon);
+        ASSERT_GT(price, 0);
+        const int silver = 2 * price + 7;
+        Store().SetInt("Silver", silver);
+        Store().SetInt(c.weapon, 0);
+        Store().SetInt(game::SaveSystem::EquipedWeapon, 0);
+        game::Inventory::ResetForTests();
+        Open("Shop");
+        ASSERT_TRUE(StepTo(c.weapon));
+        EXPECT_TRUE(Find(c.weapon)->activeInHierarchy()) << "its entry is the one on show";
+        EXPECT_EQ(Label("price_value"), std::to_string(price));
+        ASSERT_TRUE(Shown("BuyButton"));
+        Tap("BuyButton");
+        EXPECT_EQ(Label("silver_value"), std::to_string(silver - price));
+        EXPECT_EQ(Store().GetInt("Silver"), silver - price);
+        EXPECT_EQ(Store().GetInt(c.weapon), 1);
+        ASSERT_TRUE(Shown("EquipButton"));
+        EXPECT_FALSE(Shown("BuyButton"));
+        Tap("EquipButton");
+        EXPECT_EQ(Store().GetInt(game::SaveSystem::EquipedWeapon), c.number);
+        EXPECT_FALSE(Get<engine::Button>("EquipButton")->interactable);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "enemies/states/RoachCombatGroup.h"
 #include "enemies/states/StateGroup.h"
 #include "platform/animation/Animator.h"
+#include "platform/camera/CameraImpulse.h"
 #include "platform/data/ReflectionBuilder.h"
 #include "platform/time/Time.h"
 
@@ -16,7 +17,9 @@ void AlphaRamAttackState::Reflect(engine::Reflector<AlphaRamAttackState>& r) {
     r.Field(HB_FIELD(_ramAttackRange))
         .Field(HB_FIELD(_attackTime))
         .Field(HB_FIELD(_applyDamageDeley))
-        .Field(HB_FIELD(_attackParticles));
+        .Field(HB_FIELD(_attackParticles))
+        .Field(HB_FIELD(_slamShake))
+        .Field(HB_FIELD(_slamShakeReach));
 }
 
 void AlphaRamAttackState::Enter() {
@@ -35,6 +38,7 @@ engine::Routine AlphaRamAttackState::RamAttack(float deley) {
         fx->SetActive(true);
     }
     co_await engine::WaitSeconds(deley);
+    engine::CameraImpulse::Generate(alpha->transform().position(), _slamShake, _slamShakeReach);
     for (EntityBehaviour* e : alpha->GetEnemiesAround(alpha->transform().position(),
                                                       _ramAttackRange, GameConstants::AllyMask()))
         e->TakeDamage(AttackInfo(alpha->Damage(), alpha, false));

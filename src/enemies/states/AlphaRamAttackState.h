@@ -29,6 +29,8 @@ protected:
     float _attackTime = 2;        // seconds
     float _applyDamageDeley = 1;  // seconds from the blow's start to its damage
     engine::Ref<engine::GameObject> _attackParticles;  // shown afresh at each blow
+    float _slamShake = 0.45f;    // world units of camera shake where the blow lands
+    float _slamShakeReach = 16;  // world units; not felt beyond
     MyTimer _attackTimer;
 };
 

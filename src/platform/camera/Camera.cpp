@@ -55,4 +55,10 @@ CameraProjection Camera::Projection() const {
     return p;
 }
 
+CameraProjection Camera::ViewProjection() const {
+    CameraProjection p = Projection();
+    p.position += _viewOffset;
+    return p;
+}
+
 }  // namespace engine

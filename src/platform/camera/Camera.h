@@ -18,6 +18,11 @@ public:
 
     // The projection as of now (position, rotation, screen size).
     CameraProjection Projection() const;
+    // What is drawn: the projection moved by the view offset (camera shake). Gameplay, culling
+    // and input use Projection(), so the picture may shake without changing the game.
+    CameraProjection ViewProjection() const;
+    void SetViewOffset(const Vector3& offset) { _viewOffset = offset; }
+    const Vector3& viewOffset() const { return _viewOffset; }
 
     Vector3 WorldToViewportPoint(const Vector3& p) const {
         return Projection().WorldToViewportPoint(p);
@@ -46,6 +51,7 @@ protected:
     void OnDisable() override;
 
 private:
+    Vector3 _viewOffset{0, 0, 0};  // world units
     // Kept up to date by the hooks, so visibility tests never search the scene.
     static inline std::vector<Camera*> _enabledCameras;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/data/ReflectionBuilder.h"
 #include "platform/object/GameObject.h"
@@ -27,6 +28,8 @@ void CameraBrain::OnEnable() {
 void CameraBrain::OnDisable() {
     if (World* world = World::Current()) world->OnAfterLateUpdate.UnsubscribeOwner(this);
     _subscription = 0;
+    // A shake cut off half-way must not stay in the picture.
+    if (Camera* camera = gameObject().GetComponent<Camera>()) camera->SetViewOffset({0, 0, 0});
 }
 
 void CameraBrain::ManualUpdate(float deltaTime) {
@@ -42,7 +45,8 @@ void CameraBrain::ManualUpdate(float deltaTime) {
     }
     live->UpdateState(deltaTime);
     const CameraState& state = live->State();
-    Vector3 position = state.FinalPosition();
+    // The correction (shake) is drawn only: the transform keeps the pipeline's raw position.
+    Vector3 position = state.RawPosition;
     Quaternion rotation = state.RawOrientation;
     if (_blending) {
         _blendElapsed += deltaTime;
@@ -53,6 +57,8 @@ void CameraBrain::ManualUpdate(float deltaTime) {
         if (t >= 1) _blending = false;
     }
     transform().SetPositionAndRotation(position, rotation);
+    if (Camera* camera = gameObject().GetComponent<Camera>())
+        camera->SetViewOffset(state.PositionCorrection);
 }
 
 }  // namespace engine

@@ -12,7 +12,9 @@ enum class CameraStage { Body, Aim, Noise, Finalize };
 struct CameraState {
     Vector3 RawPosition{0, 0, 0};  // where the body put the camera, extensions may move it
     Quaternion RawOrientation = IdentityRotation();
-    Vector3 PositionCorrection{0, 0, 0};  // added after the pipeline (shake and the like)
+    // Shake and the like: added to the drawn picture only (Camera::ViewProjection), never to
+    // the camera's transform.
+    Vector3 PositionCorrection{0, 0, 0};
 
     Vector3 FinalPosition() const { return RawPosition + PositionCorrection; }
 };

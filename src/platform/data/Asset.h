@@ -36,6 +36,10 @@ public:
     // Assets made in code (tests); the database owns them from then on.
     static const Asset* Add(std::string path, std::unique_ptr<Asset> asset);
     static const Asset* Find(std::string_view path);
+    // The paths of the asset files directly in one folder of the content ("weapons" gives
+    // "weapons/Bat", "weapons/Rifle" ...), sorted; empty for a folder that is not there or not
+    // a valid data name. Nothing is loaded.
+    static std::vector<std::string> PathsIn(std::string_view folder);
     // Forget everything (a test switching content folders). Prefab templates go too, since
     // their fields may point at the assets.
     static void Clear();

@@ -1,5 +1,7 @@
 #include "platform/data/SceneData.h"
 
+#include <algorithm>
+
 #include "platform/data/Content.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/FileLoader.h"
@@ -65,6 +67,22 @@ const Asset* AssetDatabase::Add(std::string path, std::unique_ptr<Asset> asset) 
 
 const Asset* AssetDatabase::Find(std::string_view path) {
     return ContentLibrary::Global().Find(path);
+}
+
+std::vector<std::string> AssetDatabase::PathsIn(std::string_view folder) {
+    std::vector<std::string> out;
+    const std::string f(folder);
+    if (!ValidDataName(f)) return out;
+    const fs::path dir = ContentLibrary::Global().Root() / "assets" / f;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& file = it->path();
+        if (file.extension() != ".json" || !it->is_regular_file(ec)) continue;
+        std::string path = f + "/" + file.stem().string();
+        if (ValidDataName(path)) out.push_back(std::move(path));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void AssetDatabase::Clear() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/data/ReflectionBuilder.h"
+#include "platform/graphics/VisualEffects.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Time.h"
@@ -26,6 +27,10 @@ void TrailRenderer::OnEnable() {
 }
 
 void TrailRenderer::LateUpdate() {
+    if (!VisualEffects::Enabled()) {
+        _points.clear();
+        return;
+    }
     const double now = Time::time();
     std::erase_if(_points, [&](const Point& p) { return now - p.time > time; });
     if (!emitting) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/data/ReflectionBuilder.h"
+#include "platform/graphics/VisualEffects.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Physics.h"
@@ -50,6 +51,8 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Update() {
+    // Switched off in the middle of a burst: what is in the air goes at once.
+    if (!VisualEffects::Enabled() && !_particles.empty()) _particles.clear();
     Simulate(Time::deltaTime());
 }
 
@@ -112,6 +115,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::SpawnOne(const Matrix4& toSpace) {
+    if (!VisualEffects::Enabled()) return;
     if (static_cast<int>(_particles.size()) >= maxParticles) return;
     Particle p;
     // A direction inside the cone around +z, uniform over the cap's area.

@@ -16,6 +16,7 @@
 #include "platform/graphics/DecalRenderer.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/TrailRenderer.h"
+#include "platform/graphics/VisualEffects.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
@@ -526,7 +527,7 @@ void SceneRenderer::Render(World& world, int width, int height) {
     CameraProjection view;
     Color background = DefaultBackground;
     if (camera) {
-        view = camera->Projection();
+        view = camera->ViewProjection();
         view.pixelWidth = width;
         view.pixelHeight = height;
         background = camera->backgroundColor;
@@ -654,7 +655,8 @@ void SceneRenderer::Render(World& world, int width, int height) {
     // 3. Decals: over the ground, under everything drawn later; the newest MaxDecals only.
     g.decalScratch.clear();
     for (DecalRenderer* r : scene.FindObjectsOfType<DecalRenderer>())
-        if (r->isActiveAndEnabled() && FrustumContains(viewProjection, r->bounds()))
+        if (VisualEffects::Enabled() && r->isActiveAndEnabled() &&
+            FrustumContains(viewProjection, r->bounds()))
             g.decalScratch.push_back(r);
     std::sort(
         g.decalScratch.begin(), g.decalScratch.end(),

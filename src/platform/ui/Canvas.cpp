@@ -34,7 +34,8 @@ Rect Canvas::pixelRect() const {
     if (worldSpace) {
         const Camera* camera = Camera::main();
         if (!camera) return {0, 0, 0, 0};
-        Vector3 p = camera->WorldToScreenPoint(transform().position());
+        // Where the picture is drawn, shake included, so a bar stays on what it floats over.
+        Vector3 p = camera->ViewProjection().WorldToScreenPoint(transform().position());
         if (p.z <= 0) return {0, 0, 0, 0};
         const Vector2 size = worldSize * scaleFactor();
         return {p.x - size.x / 2, p.y - size.y / 2, size.x, size.y};
