@@ -76,6 +76,7 @@ engine::Routine CrossbowWeaponObject::DamageDelayed(std::vector<game::ShootResul
         ITakeDamage* struck = bolt.HittedObject();
         engine::Vector3 centre =
             struck ? struck->DamageableObject().transform().position() : bolt.EndPoint;
+        OnExplousion.Raise(centre);
         engine::CameraImpulse::Generate(centre, _explousionShake, _explousionShakeReach);
         // The holder's query excludes the holder; without one (unequipped) nobody is excluded.
         std::vector<EntityBehaviour*> around;

@@ -16,6 +16,9 @@ public:
     // Side bolts reach this far.
     static constexpr float SideRayLength = 100;
 
+    // Each bolt's explosion, at its centre, just before it deals its damage.
+    engine::Event<const engine::Vector3&> OnExplousion;
+
     DamageList GetEnemiesToDamage(const engine::Vector3& startPoint,
                                   const engine::Vector3& direction, int shootingMask,
                                   game::ShootResult& result) override;
