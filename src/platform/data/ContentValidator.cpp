@@ -94,41 +94,39 @@ void CollectReferences(const json& v, std::vector<std::string>& prefabs,
 }
 
 // Content nobody can meet: prefabs that no scene of the build list uses, directly or through
-// other prefabs and assets, and scene files that no build list entry names. Files that do not
-// read are skipped here; their own check reports them.
+// other prefabs and assets, and scene files that no build list entry names. A file that does
+// not read is its own check's error; while one does, what it uses is unknown, so no prefab is
+// called unused.
 void CheckReach(const fs::path& root, ContentLibrary& library, const std::vector<SceneFile>& scenes,
                 std::vector<DataError>& errors) {
-    auto read = [&](const fs::path& file) {
+    bool complete = true;
+    std::vector<std::string> prefabs, assets;
+    auto collect = [&](const fs::path& file) {
         FileLoader loader(library, DisplayPath(file, root), false);
         std::optional<json> doc = loader.ReadFile(file);
-        return loader.errors.empty() ? doc : std::nullopt;
+        if (doc && loader.errors.empty())
+            CollectReferences(*doc, prefabs, assets);
+        else
+            complete = false;
     };
-    std::vector<std::string> prefabs, assets;
     for (const SceneFile& s : scenes) {
-        if (s.buildIndex < 0) {
+        if (s.buildIndex >= 0)
+            collect(s.path);
+        else
             errors.push_back({DisplayPath(s.path, root), "", "", "", "",
                               "no entry of the build list (scenes.json) names this scene, so it "
                               "can never be played: add it to the list or remove the file"});
-            continue;
-        }
-        if (std::optional<json> doc = read(s.path)) CollectReferences(*doc, prefabs, assets);
     }
     std::set<std::string> usedPrefabs, seenAssets;
     while (!prefabs.empty() || !assets.empty()) {
-        if (!prefabs.empty()) {
-            std::string name = std::move(prefabs.back());
-            prefabs.pop_back();
-            if (usedPrefabs.insert(name).second)
-                if (std::optional<json> doc = read(root / "prefabs" / (name + ".json")))
-                    CollectReferences(*doc, prefabs, assets);
-        } else {
-            std::string name = std::move(assets.back());
-            assets.pop_back();
-            if (seenAssets.insert(name).second)
-                if (std::optional<json> doc = read(root / "assets" / (name + ".json")))
-                    CollectReferences(*doc, prefabs, assets);
-        }
+        bool isPrefab = !prefabs.empty();
+        std::vector<std::string>& queue = isPrefab ? prefabs : assets;
+        std::string name = std::move(queue.back());
+        queue.pop_back();
+        if ((isPrefab ? usedPrefabs : seenAssets).insert(name).second)
+            collect(root / (isPrefab ? "prefabs" : "assets") / (name + ".json"));
     }
+    if (!complete) return;
     for (const fs::path& file : JsonFilesUnder(root / "prefabs"))
         if (!usedPrefabs.contains(NameUnder(file, root / "prefabs")))
             errors.push_back({DisplayPath(file, root), "", "", "", "",
