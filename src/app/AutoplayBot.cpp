@@ -17,6 +17,7 @@
 #include "level/UILevelStarter.h"
 #include "platform/camera/Camera.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Random.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/object/Screen.h"
 #include "platform/object/Transform.h"
@@ -280,39 +281,83 @@ engine::PointerState AutoplayBot::Drive(PlayerBehaviour& player) {
     double now = engine::Time::time();
     Vector3 position = player.transform().position();
     _objective = ChooseObjective(player);
-    auto standStill = [&] {
+    // Chasing an enemy only needs weapon reach, which Engaged covers; the finish needs the
+    // player on it.
+    const bool stand =
+        !_objective || (Engaged(player) && !ShotsStalled(player, now)) ||
+        (!_chased.get() && FlatDistance(position, *_objective) < _settings.waypointReach * 0.5f);
+    const Decision wanted{stand, stand ? nullptr : _chased.get()};
+    if (wanted == _acting) {
+        _pending = _acting;
+    } else {
+        if (!(wanted == _pending)) {
+            _pending = wanted;
+            _pendingSince = now;
+        }
+        if (now - _pendingSince >= _settings.reactionDelay) _acting = _pending;
+    }
+    if (_acting.stand) {
         _headwayMark = position;
         _headwayMarkTime = now;
         return Release();
-    };
-    if (!_objective) return standStill();
-    if (Engaged(player) && !ShotsStalled(player, now)) return standStill();
-    // Chasing an enemy only needs weapon reach, which Engaged covers; the finish needs the
-    // player on it.
-    if (!_chased.get() && FlatDistance(position, *_objective) < _settings.waypointReach * 0.5f)
-        return standStill();
+    }
+    // Still going for what it went for: the same goal is followed as before, a goal that has
+    // gone (dead, or swapped for another) by keeping the finger where it was heading.
+    const bool lagging = !(wanted == _acting);
+    const bool keepHeading = lagging && !(_objective && _acting.goal == _chased.get());
+    return Steer(position, now, keepHeading);
+}
 
-    if (_path.empty() || now - _lastRepath >= _settings.repathPeriod ||
-        FlatDistance(_pathGoal, *_objective) > 1.0f)
-        Repath(position);
-    if (!_objective) return standStill();
-    Vector3 direction = SteeringDirection(position);
-    WatchHeadway(position, now);
-    if (now < _sidestepUntil) direction = Vector3(-direction.z, 0, direction.x) * _sidestepSign;
-    if (glm::length(direction) < 1e-6f) return standStill();
+engine::PointerState AutoplayBot::Steer(const Vector3& position, double now, bool keepHeading) {
+    Vector3 direction = _lastDirection;
+    if (!keepHeading) {
+        if (_path.empty() || now - _lastRepath >= _settings.repathPeriod ||
+            FlatDistance(_pathGoal, *_objective) > 1.0f)
+            Repath(position);
+        direction = SteeringDirection(position);
+        WatchHeadway(position, now);
+        if (now < _sidestepUntil) direction = Vector3(-direction.z, 0, direction.x) * _sidestepSign;
+    }
+    if (glm::length(direction) < 1e-6f) {
+        _headwayMark = position;
+        _headwayMarkTime = now;
+        return Release();
+    }
+    _lastDirection = direction;
 
     if (!_dragging) {
         // The press itself: the joystick takes its start from this frame's position.
         _dragging = true;
+        _errorDrawnAt = -std::numeric_limits<double>::infinity();
         _dragOrigin = Vector2(_settings.dragOrigin.x * engine::Screen::width(),
                               _settings.dragOrigin.y * engine::Screen::height());
         return Hold(_dragOrigin);
     }
-    std::optional<Vector2> point =
-        DragPoint(_dragOrigin, direction,
-                  _settings.dragLength * static_cast<float>(engine::Screen::height()));
-    if (!point) return standStill();
+    float length = _settings.dragLength * static_cast<float>(engine::Screen::height());
+    direction = Misaim(direction, length, now);
+    std::optional<Vector2> point = DragPoint(_dragOrigin, direction, length);
+    if (!point) {
+        _headwayMark = position;
+        _headwayMarkTime = now;
+        return Release();
+    }
     return Hold(*point);
+}
+
+Vector3 AutoplayBot::Misaim(const Vector3& direction, float& length, double now) {
+    const float sloppiness = 1.0f - engine::Mathf::Clamp01(_settings.dragPrecision);
+    if (sloppiness <= 0) return direction;
+    if (now - _errorDrawnAt >= _settings.correctionPeriod) {
+        _errorDrawnAt = now;
+        _angleError = engine::Random::Range(-1.0f, 1.0f) * sloppiness * _settings.maxAngleError;
+        _lengthError =
+            1.0f + engine::Random::Range(-1.0f, 1.0f) * sloppiness * _settings.maxLengthError;
+    }
+    length *= _lengthError;
+    const float a = _angleError * engine::Mathf::Deg2Rad;
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    return {direction.x * c - direction.z * s, 0, direction.x * s + direction.z * c};
 }
 
 }  // namespace game

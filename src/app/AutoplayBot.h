@@ -10,6 +10,12 @@
 // (x, z) becomes an offset (x, z-as-y) on the input plane in front of the main camera, which is
 // projected to the screen. The drag is kept short, inside the joystick's dead zone, where the
 // axis has the fixed minimum length (full speed with the joystick's defaults).
+//
+// Like a person, it is neither instant nor exact: a change of mind (a new enemy to go for, an
+// enemy coming into reach, the last one falling) is acted on only after its reaction delay, and
+// each drag is off in direction and length by an error drawn from the seeded random source and
+// corrected now and then. Delay 0 and precision 1 play with no lag and no error (and draw
+// nothing from the random source).
 #include <optional>
 #include <vector>
 
@@ -45,7 +51,27 @@ public:
         // the player on towards the objective for pressOnTime.
         float stalledTime = 2.5f;  // seconds
         float pressOnTime = 1.5f;  // seconds
+
+        // An average player's: a choice reaction on a phone takes about a third of a second,
+        // and a thumb's swipe is some ten degrees off the line it means.
+        float reactionDelay = 0.3f;   // seconds before a new decision is acted on
+        float dragPrecision = 0.85f;  // 1 exact; the error grows linearly to 0
+        // At precision 0 a drag is up to this far off.
+        float maxAngleError = 60;       // degrees
+        float maxLengthError = 0.5f;    // fraction of the drag length
+        float correctionPeriod = 0.5f;  // seconds between redraws of the error while dragging
+
+        // No lag and no error: the bot's play before it had either.
+        static Settings Exact() {
+            Settings s;
+            s.reactionDelay = 0;
+            s.dragPrecision = 1;
+            return s;
+        }
     };
+
+    // What the command line accepts for the two skill settings.
+    static constexpr float MaxReactionDelay = 5;  // seconds
 
     enum class Phase { WaitingForStart, Driving, Over };
 
@@ -62,6 +88,8 @@ public:
     const std::optional<engine::Vector3>& Objective() const { return _objective; }
     // The current path's corners, player first.
     const std::vector<engine::Vector3>& Path() const { return _path; }
+    // The ground direction the last drag was meant for, before its error.
+    const engine::Vector3& Heading() const { return _lastDirection; }
 
     // The screen point at which a drag that started at `origin` (screen pixels) makes the
     // player's joystick point along the ground direction `direction` (x and z used), with the
@@ -79,6 +107,10 @@ private:
     engine::PointerState Hold(engine::Vector2 position);
     engine::PointerState PressStartTarget();
     engine::PointerState Drive(PlayerBehaviour& player);
+    // Steers along the path to the objective; `lagging` keeps the last drag's direction.
+    engine::PointerState Steer(const engine::Vector3& position, double now, bool lagging);
+    // Applies the drag error to a wanted ground direction and drag length (pixels).
+    engine::Vector3 Misaim(const engine::Vector3& direction, float& length, double now);
     // The objective this frame: a living level target, else (when the area is to be cleared) a
     // living enemy, else the finish; none when there is nothing left to go for.
     std::optional<engine::Vector3> ChooseObjective(PlayerBehaviour& player);
@@ -118,6 +150,22 @@ private:
     float _shotAtHealth = 0;
     double _shotAtSince = 0;
     double _pressOnUntil = -1;
+
+    // What the bot has decided (stand, or go for an enemy or the finish) and the decision it is
+    // still reacting to.
+    struct Decision {
+        bool stand = true;
+        const engine::GameObject* goal = nullptr;  // the chased enemy; none for the finish
+        friend bool operator==(const Decision&, const Decision&) = default;
+    };
+    Decision _acting;
+    Decision _pending;
+    double _pendingSince = 0;
+    engine::Vector3 _lastDirection{0, 0, 0};
+
+    float _angleError = 0;   // degrees
+    float _lengthError = 1;  // factor
+    double _errorDrawnAt = -1e9;
 
     engine::Vector3 _headwayMark{0, 0, 0};
     double _headwayMarkTime = 0;

@@ -48,7 +48,8 @@ bool WallClock::Over(long frames) const {
 }
 
 AutoplayResult RunAutoplay(engine::World& world, const AutoplayLimits& limits,
-                           std::shared_ptr<AutoplayBot> bot) {
+                           std::shared_ptr<AutoplayBot> bot,
+                           const std::function<bool()>& afterFrame) {
     if (!bot) bot = std::make_shared<AutoplayBot>();
     engine::Input::SetSource(bot);
 
@@ -82,7 +83,7 @@ AutoplayResult RunAutoplay(engine::World& world, const AutoplayLimits& limits,
         if (!finishedAt && played >= limits.maxSeconds) break;
         // A run whose level never finishes still stops at the budget's end.
         if (played >= limits.maxSeconds + limits.endSequenceSeconds) break;
-        if (wall.Over(result.frames)) {
+        if (wall.Over(result.frames) || (afterFrame && !afterFrame())) {
             finishedAt.reset();
             declared.reset();
             break;

@@ -2,6 +2,7 @@
 // One level played to its end by the autoplay bot, at the headless run's fixed frame: the
 // outcome the level itself declared, or a timeout when the game-time budget ran out first.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -45,9 +46,11 @@ private:
 };
 
 // Plays the world's current scene with `bot` (a new one when none is given) as the input
-// source; no source is left installed afterwards.
+// source; no source is left installed afterwards. `afterFrame`, when given, runs after every
+// frame; its false stops the run as a timeout, as the wall-clock bound does.
 AutoplayResult RunAutoplay(engine::World& world, const AutoplayLimits& limits,
-                           std::shared_ptr<AutoplayBot> bot = nullptr);
+                           std::shared_ptr<AutoplayBot> bot = nullptr,
+                           const std::function<bool()>& afterFrame = {});
 
 std::string_view OutcomeName(AutoplayOutcome outcome);
 // 0 for a victory, 3 for a defeat, 4 for a timeout.

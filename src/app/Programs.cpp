@@ -8,6 +8,8 @@
 
 #include "app/AutoplayBot.h"
 #include "app/AutoplayRun.h"
+#include "app/CampaignReport.h"
+#include "app/CampaignRun.h"
 #include "platform/data/Content.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DataPaths.h"
@@ -57,6 +59,13 @@ int LoadWorld(engine::World& world, const Options& o) {
 }  // namespace
 
 namespace {
+game::AutoplayBot::Settings BotSettings(const Options& o) {
+    game::AutoplayBot::Settings s;
+    if (o.botReactionDelay) s.reactionDelay = *o.botReactionDelay;
+    if (o.botDragPrecision) s.dragPrecision = *o.botDragPrecision;
+    return s;
+}
+
 std::shared_ptr<engine::PointerScript> LoadScript(const Options& o) {
     try {
         return std::make_shared<engine::PointerScript>(engine::PointerScript::Load(o.input));
@@ -76,10 +85,11 @@ int RunMode(engine::World& world, const Options& o) {
             if (!script) return 2;
             engine::Input::SetSource(script);
         } else if (o.autoplay) {
-            engine::Input::SetSource(std::make_shared<game::AutoplayBot>());
+            engine::Input::SetSource(std::make_shared<game::AutoplayBot>(BotSettings(o)));
         }
         return RunScreenshot(world, o);
     }
+    if (o.campaign) return RunCampaign(world, o);
     return RunHeadlessLoop(world, o);
 }
 }  // namespace
@@ -113,7 +123,8 @@ int RunAutoplayLoop(engine::World& world, const Options& o) {
     game::AutoplayLimits limits;
     limits.maxSeconds = o.maxSeconds;
     limits.maxWallSeconds = o.maxWallSeconds;
-    game::AutoplayResult r = game::RunAutoplay(world, limits);
+    game::AutoplayResult r =
+        game::RunAutoplay(world, limits, std::make_shared<game::AutoplayBot>(BotSettings(o)));
     std::printf("scene %d '%s': autoplay, %ld frames, %.2f s game time, seed %" PRIu64 "\n", index,
                 name.c_str(), r.frames, r.gameSeconds,
                 o.seed.value_or(engine::Random::DefaultSeed));
@@ -180,6 +191,29 @@ int RunHeadlessLoop(engine::World& world, const Options& o) {
         return 4;
     }
     return 0;
+}
+
+int RunCampaign(engine::World& world, const Options& o) {
+    const std::uint64_t seed = o.seed.value_or(engine::Random::DefaultSeed);
+    std::unique_ptr<game::CampaignReport> report;
+    try {
+        report = std::make_unique<game::CampaignReport>(stdout, o.campaignReport, seed);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hivebreak: --campaign-report: %s\n", e.what());
+        return 2;
+    }
+    game::CampaignRun::Settings s;
+    s.bot = BotSettings(o);
+    s.maxSeconds = o.maxSecondsGiven ? o.maxSeconds : CampaignMaxSeconds;
+    s.maxWallSeconds = o.maxWallSecondsGiven ? o.maxWallSeconds : 0;
+    game::CampaignRun run(world, s);
+    run.onAttempt = [&](const game::CampaignAttempt& a) { report->Attempt(a); };
+    run.onShopping = [&](const game::CampaignShopping& b) { report->Shopping(b); };
+    game::CampaignResult r = run.Run();
+    report->Summary(r);
+    if (r.end != game::CampaignEnd::Reached)
+        std::fprintf(stderr, "hivebreak: the campaign stopped: %s\n", r.message.c_str());
+    return game::ExitStatusOf(r.end);
 }
 
 int RunHeadless(const Options& o) {

@@ -16,11 +16,22 @@ constexpr double MaxGameSeconds = 7 * 86400.0;  // a week
 constexpr double MinSpeed = 0.01;
 constexpr double MaxSpeed = 100;
 
+// The campaign run's game-time bound when none is given: the whole game with room for retries.
+constexpr double CampaignMaxSeconds = 4 * 3600.0;
+
 struct Options {
     bool headless = false;
-    bool autoplay = false;        // the bot plays the level (headless only)
-    double maxSeconds = 600;      // game seconds an autoplay run may last
-    double maxWallSeconds = 600;  // real seconds a headless run may last
+    bool autoplay = false;  // the bot plays the level (headless only)
+    // The whole game from the save: the menu and the shop by taps, the levels by the bot.
+    bool campaign = false;
+    std::string campaignReport;    // JSON lines of the campaign's attempts and its summary
+    double maxSeconds = 600;       // game seconds an autoplay run may last
+    bool maxSecondsGiven = false;  // the campaign has its own default
+    double maxWallSeconds = 600;   // real seconds a headless run may last
+    bool maxWallSecondsGiven = false;
+    // The bot's skill (see AutoplayBot::Settings); none: an average player's.
+    std::optional<float> botReactionDelay;  // seconds
+    std::optional<float> botDragPrecision;  // 0..1
     bool validate = false;
     bool view = false;         // open a window on the scene
     std::string screenshot;    // render off screen after the frames and write this PNG
@@ -49,6 +60,9 @@ int RunHeadless(const Options& options);
 // Loads the scene, then runs the mode the options ask for (headless, view or screenshot).
 int RunWithWorld(const Options& options);
 int RunHeadlessLoop(engine::World& world, const Options& options);
+// The campaign: 0 once a victory raised the loop count; 3 when a level was lost too often in a
+// row, 4 when a time bound ran out, 5 when a screen led nowhere.
+int RunCampaign(engine::World& world, const Options& options);
 int RunValidate(const Options& options);
 
 // The window modes get a world whose scene is already loaded.

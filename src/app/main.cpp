@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "app/AutoplayBot.h"
 #include "app/Programs.h"
 #include "platform/data/DataPaths.h"
 
@@ -74,15 +75,38 @@ int main(int argc, char** argv) {
         "--autoplay", o.autoplay,
         "let the bot play the level: headless, it prints 'outcome: Victory|Defeat|Timeout' "
         "and exits with 0, 3 or 4; with --screenshot, it plays the frames before the picture");
-    app.add_option("--max-seconds", o.maxSeconds, "game seconds an autoplay run may last")
-        ->check(FiniteIn(0, hb::MaxGameSeconds, false,
-                         "a number of seconds above 0 and at most " +
-                             std::to_string(static_cast<long>(hb::MaxGameSeconds))));
-    app.add_option("--max-wall-seconds", o.maxWallSeconds,
-                   "real seconds a headless run may last before it stops as a timeout")
-        ->check(FiniteIn(0, hb::MaxGameSeconds, false,
-                         "a number of seconds above 0 and at most " +
-                             std::to_string(static_cast<long>(hb::MaxGameSeconds))));
+    auto* campaign = app.add_flag(
+        "--campaign", o.campaign,
+        "with --headless: play the whole game from the save (menu and shop by taps, levels by "
+        "the bot) until a victory raises the loop count; one line per level attempt");
+    app.add_option("--campaign-report", o.campaignReport,
+                   "with --campaign: write its attempts, purchases and summary to this file as "
+                   "JSON lines")
+        ->check(NonEmpty());
+    float reactionDelay = 0;
+    float dragPrecision = 1;
+    auto* reaction =
+        app.add_option("--bot-reaction-delay", reactionDelay,
+                       "seconds the bot takes to act on a new decision (default 0.3; 0 for none)")
+            ->check(FiniteIn(0, game::AutoplayBot::MaxReactionDelay, true,
+                             "a number of seconds from 0 to " +
+                                 CLI::detail::to_string(game::AutoplayBot::MaxReactionDelay)));
+    auto* precision =
+        app.add_option("--bot-drag-precision", dragPrecision,
+                       "how exact the bot's drags are, 0 to 1 (default 0.85; 1 for exact)")
+            ->check(FiniteIn(0, 1, true, "a precision from 0 to 1"));
+    auto* maxSeconds =
+        app.add_option("--max-seconds", o.maxSeconds,
+                       "game seconds an autoplay run (or the whole campaign) may last")
+            ->check(FiniteIn(0, hb::MaxGameSeconds, false,
+                             "a number of seconds above 0 and at most " +
+                                 std::to_string(static_cast<long>(hb::MaxGameSeconds))));
+    auto* maxWallSeconds =
+        app.add_option("--max-wall-seconds", o.maxWallSeconds,
+                       "real seconds a headless run may last before it stops as a timeout")
+            ->check(FiniteIn(0, hb::MaxGameSeconds, false,
+                             "a number of seconds above 0 and at most " +
+                                 std::to_string(static_cast<long>(hb::MaxGameSeconds))));
     auto* view = app.add_flag("--view", o.view, "open a window on the scene");
     auto* shot = app.add_option("--screenshot", o.screenshot,
                                 "render off screen after --frames frames and write this PNG")
@@ -93,15 +117,17 @@ int main(int argc, char** argv) {
                  "show the debug lines (colliders, navigation mesh, paths, targets); F1 toggles");
     app.add_flag("--dev", o.development,
                  "development run: the main menu shows the DEV button to the developer panel");
-    app.add_option("--scene", o.scene, "build index of the scene to load")
-        ->check(CLI::NonNegativeNumber);
+    auto* scene = app.add_option("--scene", o.scene, "build index of the scene to load")
+                      ->check(CLI::NonNegativeNumber);
     auto* frames = app.add_option("--frames", o.frames, "frames to run in a headless run")
                        ->check(CLI::Range(0, hb::MaxFrames));
-    app.add_option("--input", o.input,
-                   "a pointer script: one timed touch event a line ('0.5 down 0.5 0.6', move, "
-                   "up, at screen fractions from the top left); the run follows it across scene "
-                   "loads until it ends")
-        ->check(CLI::ExistingFile);
+    auto* input =
+        app.add_option(
+               "--input", o.input,
+               "a pointer script: one timed touch event a line ('0.5 down 0.5 0.6', move, "
+               "up, at screen fractions from the top left); the run follows it across scene "
+               "loads until it ends")
+            ->check(CLI::ExistingFile);
     std::string size;
     app.add_option("--size", size, "screen size in pixels, WIDTHxHEIGHT (e.g. 2340x1080)");
     app.add_option("--seed", seed, "seed of the random source (a whole number)")->check(Seed());
@@ -123,6 +149,7 @@ int main(int argc, char** argv) {
     headless->excludes(validate)->excludes(view)->excludes(shot);
     validate->excludes(view)->excludes(shot);
     view->excludes(shot);
+    campaign->excludes(scene)->excludes(input)->excludes(frames)->excludes(validate);
 
     try {
         app.parse(argc, argv);
@@ -133,6 +160,10 @@ int main(int argc, char** argv) {
     }
     if (!seed.empty()) o.seed = std::stoull(seed);
     o.framesGiven = frames->count() > 0;
+    o.maxSecondsGiven = maxSeconds->count() > 0;
+    if (reaction->count() > 0) o.botReactionDelay = reactionDelay;
+    if (precision->count() > 0) o.botDragPrecision = dragPrecision;
+    o.maxWallSecondsGiven = maxWallSeconds->count() > 0;
     if (!size.empty()) {
         char x = 0;
         char rest = 0;
@@ -143,6 +174,16 @@ int main(int argc, char** argv) {
                       << app.help();
             return 2;
         }
+    }
+    if (o.campaign && (!o.headless || o.autoplay)) {
+        std::cerr << "hivebreak: --campaign needs --headless (the bot plays every level by "
+                     "itself; leave out --autoplay)\n\n"
+                  << app.help();
+        return 2;
+    }
+    if (!o.campaignReport.empty() && !o.campaign) {
+        std::cerr << "hivebreak: --campaign-report needs --campaign\n\n" << app.help();
+        return 2;
     }
     if (o.autoplay && !o.headless && o.screenshot.empty()) {
         std::cerr << "hivebreak: --autoplay needs --headless or --screenshot\n\n" << app.help();

@@ -25,6 +25,8 @@ public:
     static inline LevelInfoManager* Instance = nullptr;
 
     LevelTask Task() const { return _levelTask; }
+    // This level's number within its area, 1 to 3.
+    int AreaLevel() const { return _areaLevel; }
     // The finish's transform; none in a level without a finish.
     engine::Transform* Finish() const;
 

@@ -27,6 +27,10 @@ public:
     // The scene the start button loads: the saved level index, at least 1.
     static int LevelToStart();
 
+    // The menu's doors, for programs that press them as a finger does.
+    engine::Button* StartButton() const { return _startSearching.get(); }
+    engine::Button* ShopButton() const { return _loadShop.get(); }
+
 protected:
     void Awake() override;
     void Start() override;

@@ -37,6 +37,10 @@ public:
 
     InventoryWeaponUI* SelectedWeapon() const { return _selectedWeapon.get(); }
     UsableWeapon EquipedWeapon() const { return _equipedWeapon; }
+    // The carousel in display order and the two buttons, for programs that press them.
+    const std::vector<engine::Ref<InventoryWeaponUI>>& Weapons() const { return _weapons; }
+    engine::Button* BuyButton() const { return _buyButton.get(); }
+    engine::Button* EquipeButton() const { return _equipeButton.get(); }
 
 protected:
     void Start() override;

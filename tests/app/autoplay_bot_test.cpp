@@ -101,11 +101,13 @@ protected:
     }
     ~AutoplayBotScene() override { hbtest::UnloadShippedContent(); }
 
-    void Load(const std::string& file) {
+    // The steering itself is checked with no reaction delay and no drag error.
+    void Load(const std::string& file,
+              AutoplayBot::Settings settings = AutoplayBot::Settings::Exact()) {
         world.SetScene(engine::LoadSceneFile(BotScenes / file, "BotScene", 1));
         player = engine::FindObjectOfType<PlayerBehaviour>();
         ASSERT_NE(player, nullptr);
-        bot = std::make_shared<AutoplayBot>();
+        bot = std::make_shared<AutoplayBot>(settings);
         engine::Input::SetSource(bot);
     }
 
@@ -202,6 +204,64 @@ TEST_F(AutoplayBotScene, HoldsTheStartTargetThenClearsOrRunsToTheFinishBehindAWa
         EXPECT_EQ(bot->phase(), AutoplayBot::Phase::Over);
         // The run ends with the level's own end: the load of scene 0.
         EXPECT_EQ(world.scene().buildIndex(), 0);
+    }
+}
+
+// A person lifts the finger a moment after the enemy comes into reach, not on the next frame:
+// the reaction delay holds each change of decision back by its length.
+TEST_F(AutoplayBotScene, ActsOnAnEnemyInReachOnlyAfterItsReactionDelay) {
+    for (float delay : {0.0f, 0.25f, 0.6f}) {
+        SCOPED_TRACE(delay);
+        AutoplayBot::Settings s = AutoplayBot::Settings::Exact();
+        s.reactionDelay = delay;
+        Load("wall_between.json", s);
+        int engagedAt = -1;
+        int liftedAt = -1;
+        for (int i = 0; i < 60 * 40 && liftedAt < 0; ++i) {
+            world.Step(Frame);
+            if (engagedAt < 0 && Engaged()) engagedAt = i;
+            if (engagedAt >= 0 && !engine::Input::GetMouseButton(0)) liftedAt = i;
+        }
+        ASSERT_GE(engagedAt, 0);
+        ASSERT_GE(liftedAt, 0);
+        const int frames = liftedAt - engagedAt;
+        EXPECT_GE(frames, static_cast<int>(delay * 60) - 1);
+        EXPECT_LE(frames, static_cast<int>(delay * 60) + 2);
+    }
+}
+
+// A drag is off its meant direction by no more than the precision allows, the error is really
+// there below precision 1, and it is drawn again now and then rather than kept for good.
+TEST_F(AutoplayBotScene, DragsMissTheirDirectionWithinThePrecisionsBound) {
+    for (float precision : {1.0f, 0.85f, 0.4f}) {
+        SCOPED_TRACE(precision);
+        AutoplayBot::Settings s = AutoplayBot::Settings::Exact();
+        s.dragPrecision = precision;
+        Load("wall_between.json", s);
+        auto* input = player->gameObject().GetComponent<PlayerInput>();
+        ASSERT_NE(input, nullptr);
+        const float bound = (1 - precision) * s.maxAngleError;
+        float largest = 0;
+        std::vector<float> errors;
+        for (int i = 0; i < 60 * 10; ++i) {
+            world.Step(Frame);
+            if (!engine::Input::GetMouseButton(0) || glm::length(bot->Heading()) < 0.5f) continue;
+            Vector3 now = input->GetTouchPosition();
+            Vector2 drag(now.x - input->StartTouchPoint().x, now.y - input->StartTouchPoint().y);
+            if (glm::length(drag) < 1e-4f) continue;  // the press itself
+            Vector2 meant = glm::normalize(Vector2(bot->Heading().x, bot->Heading().z));
+            Vector2 made = glm::normalize(drag);
+            float off = glm::degrees(
+                std::atan2(meant.x * made.y - meant.y * made.x, glm::dot(meant, made)));
+            largest = std::max(largest, std::abs(off));
+            if (errors.empty() || std::abs(errors.back() - off) > 0.5f) errors.push_back(off);
+        }
+        // The follow camera moves between the drag and the reading, by a few degrees at most.
+        EXPECT_LE(largest, bound + 4.0f);
+        if (precision < 1) {
+            EXPECT_GT(largest, bound * 0.5f) << "the drags are not exact";
+            EXPECT_GE(errors.size(), 3u) << "the error is drawn again while dragging";
+        }
     }
 }
 
