@@ -1,5 +1,16 @@
 # How each library is found; see the project's dependency notes for why each is done this way.
+# The browser build (the web preset, Emscripten's toolchain) has its own file with the same
+# target names.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/DependenciesWeb.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
+
+# The desktop program is a plain executable; the browser's packs its data and page with it.
+function(hb_package_program target)
+endfunction()
+
 find_package(glm REQUIRED CONFIG)
 find_package(spdlog REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)

@@ -58,13 +58,14 @@ int LoadWorld(engine::World& world, const Options& o) {
 
 }  // namespace
 
-namespace {
 game::AutoplayBot::Settings BotSettings(const Options& o) {
     game::AutoplayBot::Settings s;
     if (o.botReactionDelay) s.reactionDelay = *o.botReactionDelay;
     if (o.botDragPrecision) s.dragPrecision = *o.botDragPrecision;
     return s;
 }
+
+namespace {
 
 std::shared_ptr<engine::PointerScript> LoadScript(const Options& o) {
     try {
@@ -75,9 +76,9 @@ std::shared_ptr<engine::PointerScript> LoadScript(const Options& o) {
     }
 }
 
-int RunMode(engine::World& world, const Options& o) {
+int RunMode(const std::shared_ptr<engine::World>& world, const Options& o) {
     if (o.width > 0 && o.height > 0) engine::Screen::SetSize(o.width, o.height);
-    if (int status = LoadWorld(world, o)) return status;
+    if (int status = LoadWorld(*world, o)) return status;
     if (o.view) return RunView(world, o);
     if (!o.screenshot.empty()) {
         if (!o.input.empty()) {
@@ -87,10 +88,10 @@ int RunMode(engine::World& world, const Options& o) {
         } else if (o.autoplay) {
             engine::Input::SetSource(std::make_shared<game::AutoplayBot>(BotSettings(o)));
         }
-        return RunScreenshot(world, o);
+        return RunScreenshot(*world, o);
     }
-    if (o.campaign) return RunCampaign(world, o);
-    return RunHeadlessLoop(world, o);
+    if (o.campaign) return RunCampaign(*world, o);
+    return RunHeadlessLoop(*world, o);
 }
 }  // namespace
 
@@ -108,7 +109,7 @@ int RunWithWorld(const Options& o) {
     }
     int status = 0;
     {
-        engine::World world;
+        auto world = std::make_shared<engine::World>();
         status = RunMode(world, o);
     }
     engine::Trace::Close();

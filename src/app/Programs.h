@@ -1,8 +1,11 @@
 #pragma once
 // The program's modes, kept apart from the command-line parsing.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "app/AutoplayBot.h"
 
 namespace engine {
 class World;
@@ -21,7 +24,7 @@ constexpr double CampaignMaxSeconds = 4 * 3600.0;
 
 struct Options {
     bool headless = false;
-    bool autoplay = false;  // the bot plays the level (headless only)
+    bool autoplay = false;  // the bot plays the level (headless, screenshot or view)
     // The whole game from the save: the menu and the shop by taps, the levels by the bot.
     bool campaign = false;
     std::string campaignReport;    // JSON lines of the campaign's attempts and its summary
@@ -57,6 +60,8 @@ struct Options {
 // trace file counts as one). An autoplay run ends with 0 for a victory, 3 for a defeat and 4
 // when its time ran out; a headless run cut short by the wall-clock bound ends with 4 too.
 int RunHeadless(const Options& options);
+// The bot's settings the options ask for, an average player's where they say nothing.
+game::AutoplayBot::Settings BotSettings(const Options& options);
 // Loads the scene, then runs the mode the options ask for (headless, view or screenshot).
 int RunWithWorld(const Options& options);
 int RunHeadlessLoop(engine::World& world, const Options& options);
@@ -65,8 +70,9 @@ int RunHeadlessLoop(engine::World& world, const Options& options);
 int RunCampaign(engine::World& world, const Options& options);
 int RunValidate(const Options& options);
 
-// The window modes get a world whose scene is already loaded.
-int RunView(engine::World& world, const Options& options);
+// The window modes get a world whose scene is already loaded. The view shares the world:
+// in the browser its frames go on after the call has returned.
+int RunView(std::shared_ptr<engine::World> world, const Options& options);
 int RunScreenshot(engine::World& world, const Options& options);
 
 }  // namespace hb

@@ -1,13 +1,12 @@
 // The two modes that draw: a window on the running scene, and a single off-screen frame
 // written as a PNG.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <thread>
 
+#include "app/AutoplayBot.h"
 #include "app/Programs.h"
 #include "app/SceneFileWatcher.h"
 #include "core/GameSettings.h"
@@ -26,6 +25,7 @@
 #include "platform/object/Application.h"
 #include "platform/object/Screen.h"
 #include "platform/object/World.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/PointerEvents.h"
 #if HB_HAS_EDITOR_PANEL
 #include "platform/render/EditorPanel.h"
@@ -43,7 +43,6 @@ namespace {
 
 constexpr int WindowWidth = 1280;
 constexpr int WindowHeight = 720;
-constexpr float LongestFrame = 0.1f;  // seconds of game time one window frame may advance
 
 // Points the main camera (made if the scene has none) at the named object. False when the
 // scene has no such object.
@@ -125,83 +124,119 @@ std::shared_ptr<engine::EventInputSource> ConnectPointer(
     return source;
 }
 
+// Only the window plays sound; with no device it stays silent. The volume follows the
+// settings while it plays.
+class SoundScope {
+public:
+    SoundScope() {
+        engine::Audio::SetBackend(engine::OpenMixerBackend());
+        engine::Audio::SetMasterVolume(game::GameSettings::Volume());
+        _volume = game::GameSettings::OnChanged.Subscribe(
+            [] { engine::Audio::SetMasterVolume(game::GameSettings::Volume()); });
+    }
+    ~SoundScope() {
+        game::GameSettings::OnChanged.Unsubscribe(_volume);
+        engine::Audio::SetBackend(nullptr);
+    }
+    SoundScope(const SoundScope&) = delete;
+    SoundScope& operator=(const SoundScope&) = delete;
+
+private:
+    engine::Event<>::Id _volume = 0;
+};
+
+// The window on the running scene, frame by frame.
+class ViewLoop final : public engine::FrameLoop {
+public:
+    ViewLoop(std::shared_ptr<engine::World> world, const Options& options)
+        : _world(std::move(world)),
+          _window({.title = "Hivebreak",
+                   .width = options.width > 0 ? options.width : WindowWidth,
+                   .height = options.height > 0 ? options.height : WindowHeight}),
+          _follow(*_world, options.follow),
+#if HB_HAS_EDITOR_PANEL
+          _editorPanel(_window, *_world, StateLabel),
+#endif
+          _sceneFile(*_world) {
+        if (options.autoplay)
+            engine::Input::SetSource(std::make_shared<game::AutoplayBot>(BotSettings(options)));
+        else
+#if HB_HAS_EDITOR_PANEL
+            _pointer = ConnectPointer(
+                _window, [this](const SDL_Event& e) { return _editorPanel.ProcessEvent(e); });
+#else
+            _pointer = ConnectPointer(_window);
+#endif
+        // The social SDK hears when the game is hidden and shown again, as on a phone.
+        _focus = engine::Application::OnFocusChanged.Subscribe(
+            [](bool focused) { engine::SocialSdk::SetGameShown(focused); });
+    }
+    ~ViewLoop() override {
+        engine::Application::OnFocusChanged.Unsubscribe(_focus);
+        engine::Input::SetSource(nullptr);
+    }
+
+    // False (with a message) when the object to follow is missing.
+    bool AttachFollow() {
+        return _follow.AttachNow();
+    }
+
+    bool BeginFrame() override {
+        _window.PollEvents();
+        if (_window.quitRequested() || _window.WasPressed(engine::Key::Escape)) return false;
+        // While a text field is edited, letters are typing, not shortcuts.
+        if (_window.WasPressed(engine::Key::F1) ||
+            (_window.WasPressed(engine::Key::G) && !engine::TextInput::active()))
+            engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
+#if HB_HAS_EDITOR_PANEL
+        if (_window.WasPressed(engine::Key::F2)) _editorPanel.Toggle();
+#endif
+        _sceneFile.Poll();
+        return true;
+    }
+    void Step(float seconds) override {
+        _world->Step(seconds);
+    }
+    void Draw() override {
+        _renderer.Render(*_world, _window.drawableWidth(), _window.drawableHeight());
+        _ui.Render(*_world, _window.drawableWidth(), _window.drawableHeight());
+#if HB_HAS_EDITOR_PANEL
+        _editorPanel.Draw();
+#endif
+        _window.SwapBuffers();
+    }
+    bool VSyncWaits() const override {
+        return _window.vSyncActive();
+    }
+
+private:
+    std::shared_ptr<engine::World> _world;
+    engine::Window _window;
+    engine::SceneRenderer _renderer;
+    engine::UiRenderer _ui;
+    FollowRequest _follow;
+#if HB_HAS_EDITOR_PANEL
+    engine::EditorPanel _editorPanel;
+#endif
+    std::shared_ptr<engine::EventInputSource> _pointer;
+    SceneFileWatcher _sceneFile;
+    SoundScope _sound;
+    engine::Event<bool>::Id _focus = 0;
+};
+
 }  // namespace
 
-int RunView(engine::World& world, const Options& options) {
+int RunView(std::shared_ptr<engine::World> world, const Options& options) {
+    std::unique_ptr<ViewLoop> loop;
     try {
-        engine::Window window({.title = "Hivebreak",
-                               .width = options.width > 0 ? options.width : WindowWidth,
-                               .height = options.height > 0 ? options.height : WindowHeight});
-        engine::SceneRenderer renderer;
-        engine::UiRenderer ui;
-        FollowRequest follow(world, options.follow);
-        if (!follow.AttachNow()) return 2;
-        if (options.debugView) engine::DebugDraw::SetEnabled(true);
-#if HB_HAS_EDITOR_PANEL
-        engine::EditorPanel editorPanel(window, world, StateLabel);
-        auto pointer = ConnectPointer(
-            window, [&editorPanel](const SDL_Event& e) { return editorPanel.ProcessEvent(e); });
-#else
-        auto pointer = ConnectPointer(window);
-#endif
-        SceneFileWatcher sceneFile(world);
-        // Only the window plays sound; with no device it stays silent.
-        struct SoundScope {
-            SoundScope() {
-                engine::Audio::SetBackend(engine::OpenMixerBackend());
-                engine::Audio::SetMasterVolume(game::GameSettings::Volume());
-                _volume = game::GameSettings::OnChanged.Subscribe(
-                    [] { engine::Audio::SetMasterVolume(game::GameSettings::Volume()); });
-            }
-            ~SoundScope() {
-                game::GameSettings::OnChanged.Unsubscribe(_volume);
-                engine::Audio::SetBackend(nullptr);
-            }
-            engine::Event<>::Id _volume = 0;
-        } sound;
-        // The social SDK hears when the game is hidden and shown again, as on a phone.
-        auto focus = engine::Application::OnFocusChanged.Subscribe(
-            [](bool focused) { engine::SocialSdk::SetGameShown(focused); });
-
-        using Clock = std::chrono::steady_clock;
-        Clock::time_point last = Clock::now();
-        while (true) {
-            const Clock::time_point frameStart = Clock::now();
-            window.PollEvents();
-            if (window.quitRequested() || window.WasPressed(engine::Key::Escape)) break;
-            // While a text field is edited, letters are typing, not shortcuts.
-            if (window.WasPressed(engine::Key::F1) ||
-                (window.WasPressed(engine::Key::G) && !engine::TextInput::active()))
-                engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
-#if HB_HAS_EDITOR_PANEL
-            if (window.WasPressed(engine::Key::F2)) editorPanel.Toggle();
-#endif
-
-            sceneFile.Poll();
-            float elapsed = std::chrono::duration<float>(frameStart - last).count();
-            last = frameStart;
-            world.Step(std::min(elapsed, LongestFrame));
-            renderer.Render(world, window.drawableWidth(), window.drawableHeight());
-            ui.Render(world, window.drawableWidth(), window.drawableHeight());
-#if HB_HAS_EDITOR_PANEL
-            editorPanel.Draw();
-#endif
-            window.SwapBuffers();
-
-            int target = engine::Application::targetFrameRate();
-            if (target > 0 && !window.vSyncActive())
-                std::this_thread::sleep_until(frameStart +
-                                              std::chrono::duration_cast<Clock::duration>(
-                                                  std::chrono::duration<double>(1.0 / target)));
-        }
-        engine::Application::OnFocusChanged.Unsubscribe(focus);
-        engine::Input::SetSource(nullptr);
-        return 0;
+        loop = std::make_unique<ViewLoop>(std::move(world), options);
     } catch (const std::exception& e) {
-        engine::Input::SetSource(nullptr);
         std::fprintf(stderr, "The view could not run: %s\n", e.what());
         return 1;
     }
+    if (!loop->AttachFollow()) return 2;
+    if (options.debugView) engine::DebugDraw::SetEnabled(true);
+    return engine::RunFrameLoop(std::move(loop));
 }
 
 int RunScreenshot(engine::World& world, const Options& options) {

@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     app.add_flag(
         "--autoplay", o.autoplay,
         "let the bot play the level: headless, it prints 'outcome: Victory|Defeat|Timeout' "
-        "and exits with 0, 3 or 4; with --screenshot, it plays the frames before the picture");
+        "and exits with 0, 3 or 4; with --screenshot, it plays the frames before the picture; "
+        "with --view, it plays on in the window");
     auto* campaign = app.add_flag(
         "--campaign", o.campaign,
         "with --headless: play the whole game from the save (menu and shop by taps, levels by "

@@ -13,6 +13,10 @@ std::filesystem::path& Override() {
 
 std::filesystem::path DefaultRoot() {
     std::error_code ec;
+#ifdef HB_PACKAGED_CONTENT
+    // A build whose program carries the data in its own package (the browser's) finds it here.
+    if (std::filesystem::is_directory(HB_PACKAGED_CONTENT, ec)) return HB_PACKAGED_CONTENT;
+#endif
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         std::filesystem::path installed = exe.parent_path() / ".." / "share" / "hivebreak" / "data";

@@ -9,6 +9,10 @@
 #include <string>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 std::filesystem::path g_override;
@@ -45,6 +49,16 @@ std::filesystem::path DataDir() {
         throw std::runtime_error("Cannot create the data folder '" + dir.string() + "': " + reason);
     }
     return dir;
+}
+
+void SavesCommitted() {
+#ifdef __EMSCRIPTEN__
+    // The page's runtime (web/runtime.js) writes the folder out to IndexedDB, one write at a
+    // time; there is nothing to do where it is not loaded (tests under node).
+    EM_ASM({
+        if (Module["hbSyncSaves"]) Module["hbSyncSaves"]();
+    });
+#endif
 }
 
 std::optional<std::string> DataDirProblem(const std::filesystem::path& dir) {

@@ -17,6 +17,10 @@ void SetDataDir(std::filesystem::path dir);
 // created, or when neither variable gives a usable location.
 std::filesystem::path DataDir();
 
+// Called after each committed save to the data folder. The desktop's file system already
+// holds it; in the browser the folder is kept in memory and copied to the browser's own
+// storage from here.
+void SavesCommitted();
 // Why dir cannot serve as the data folder (not a folder, cannot be created, cannot be
 // written), or none when it can; creates it when missing. For the --data-dir option, which
 // refuses what the game could not use.

@@ -1,6 +1,8 @@
 #include "platform/data/SceneWriter.h"
 
-#include <charconv>
+#include <fmt/format.h>
+
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -26,11 +28,10 @@ using Json = nlohmann::ordered_json;
 
 // A float as the shortest decimal that reads back as the same float, so that 0.1f is written
 // as 0.1 and not as the double nearest to it.
+// (fmt rather than std::to_chars, which the browser build's libc++ lacks for floats.)
 Json Number(float value) {
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    if (error != std::errc()) return value;
-    return std::stod(std::string(text, end));
+    if (!std::isfinite(value)) return value;
+    return std::stod(fmt::format("{}", value));
 }
 
 Json Numbers(std::initializer_list<float> values) {

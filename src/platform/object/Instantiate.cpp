@@ -66,11 +66,12 @@ GameObject* CloneHierarchy(const GameObject& src, Scene& into, Transform* parent
     copy->transform().SetLocalScale(st.localScale());
     map[&src] = copy;
     for (auto& c : src.components()) {
+        const Component& component = *c;
         const TypeInfo* type = c->GetTypeInfo();
         if (!type || !type->createComponent)
             throw std::logic_error(
                 std::string("cannot copy object '") + src.name() + "': its component " +
-                typeid(*c).name() +
+                typeid(component).name() +
                 " is not registered (HB_REFLECT and HB_REGISTER) or is abstract");
         std::unique_ptr<Component> made = type->createComponent();
         void* to = type->fromComponent(made.get());

@@ -8,7 +8,11 @@
 namespace engine::gl {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+ShaderDialect g_dialect = ShaderDialect::Es300;
+#else
 ShaderDialect g_dialect = ShaderDialect::Desktop330;
+#endif
 
 std::string InDialect(const char* source) {
     std::string text(source);

@@ -1,6 +1,6 @@
 #pragma once
 // Shader programs from source text. Only render/ code includes this (it pulls in GL).
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 namespace engine::gl {
 

@@ -1,8 +1,6 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/GlProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -405,10 +403,8 @@ GLuint Program(const char* vs, const char* fs, const char* name, std::vector<GLu
 }  // namespace
 
 SceneRenderer::SceneRenderer() : _gl(std::make_unique<Gl>()) {
-    if (epoxy_gl_version() < 33)
-        throw std::runtime_error("The renderer needs OpenGL 3.3; the context offers " +
-                                 std::to_string(epoxy_gl_version() / 10) + "." +
-                                 std::to_string(epoxy_gl_version() % 10) + ".");
+    if (std::string problem = gl::ContextProblem(); !problem.empty())
+        throw std::runtime_error(problem);
     Gl& g = *_gl;
     std::vector<GLuint> made;
     g.lit = Program(LitVertexShader, LitFragmentShader, "lit", made);

@@ -1,10 +1,11 @@
 #include "platform/render/Screenshot.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <cstring>
 #include <stdexcept>
+
+#include "platform/render/Gl.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "platform/render/UiRenderer.h"
 #include "platform/render/GlProgram.h"
 
-#include <epoxy/gl.h>
 #include <stb_image.h>
 #include <cmath>
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -50,25 +50,27 @@ void main() { fragColor = texture(uTexture, vUv) * vColor; }
 constexpr const char* FontFile = "fonts/DejaVuSans.ttf";
 constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, bool mipmaps) {
+GLuint MakeTexture(int width, int height, const unsigned char* rgba, bool mipmaps) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    if (format == GL_RED) {
-        // Coverage only: white glyphs whose alpha is the coverage, tinted by the text colour.
-        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    }
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     return texture;
+}
+
+// Coverage only: white glyphs whose alpha is the coverage, tinted by the text colour. Spelled
+// out as RGBA because WebGL 2 has no texture swizzle.
+std::vector<unsigned char> CoverageAsWhite(const std::vector<std::uint8_t>& coverage) {
+    std::vector<unsigned char> rgba(coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+    return rgba;
 }
 
 struct UiVertex {
@@ -126,7 +128,7 @@ struct UiRenderer::Gl {
         stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
         GLuint texture = 0;
         if (pixels) {
-            texture = MakeTexture(width, height, GL_RGBA, pixels, true);
+            texture = MakeTexture(width, height, pixels, true);
             stbi_image_free(pixels);
         } else {
             Log::Errorf(
@@ -150,8 +152,8 @@ struct UiRenderer::Gl {
             if (!std::filesystem::exists(file, ec)) continue;
             try {
                 font = std::make_unique<Font>(file);
-                fontTexture = MakeTexture(font->atlasWidth(), font->atlasHeight(), GL_RED,
-                                          font->atlas().data(), true);
+                fontTexture = MakeTexture(font->atlasWidth(), font->atlasHeight(),
+                                          CoverageAsWhite(font->atlas()).data(), true);
                 return;
             } catch (const std::exception& e) {
                 problems += std::string(" ") + e.what();
@@ -182,7 +184,7 @@ UiRenderer::UiRenderer() : _gl(std::make_unique<Gl>()) {
     glEnableVertexAttribArray(2);
     glBindVertexArray(0);
     const unsigned char white[4] = {255, 255, 255, 255};
-    _gl->white = MakeTexture(1, 1, GL_RGBA, white, false);
+    _gl->white = MakeTexture(1, 1, white, false);
     _gl->LoadFont();
 }
 

@@ -35,9 +35,16 @@ std::runtime_error SdlFailure(const std::string& what) {
 Window::Window(const WindowSettings& settings) : _handles(std::make_unique<Handles>()) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw SdlFailure("Could not start SDL's video subsystem");
+#ifdef __EMSCRIPTEN__
+    // A browser offers OpenGL ES 3.0 (WebGL 2), never a desktop core profile.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -57,7 +64,7 @@ Window::Window(const WindowSettings& settings) : _handles(std::make_unique<Handl
     }
     _handles->context = SDL_GL_CreateContext(_handles->window);
     if (!_handles->context) {
-        std::runtime_error e = SdlFailure("Could not create an OpenGL 3.3 core context");
+        std::runtime_error e = SdlFailure("Could not create the OpenGL context");
         SDL_DestroyWindow(_handles->window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw e;
@@ -147,6 +154,12 @@ void Window::ApplyApplicationSettings() {
     int vSync = Application::vSyncCount();
     if (vSync != _appliedVSync) {
         _appliedVSync = vSync;
+#ifdef __EMSCRIPTEN__
+        // The browser presents at the display's refresh whatever the game asks for (SDL would
+        // answer a zero interval by handing the frames to a timer); the frame loop keeps the
+        // game's own pace.
+        _vSyncActive = true;
+#else
         // Intervals above one are not offered everywhere; one blank per frame is the fallback.
         bool ok = SDL_GL_SetSwapInterval(vSync) == 0;
         if (!ok && vSync > 1) ok = SDL_GL_SetSwapInterval(1) == 0;
@@ -154,6 +167,7 @@ void Window::ApplyApplicationSettings() {
             Log::Warningf("The swap interval {} was refused ({}); frames are not synchronised.",
                           vSync, SDL_GetError());
         _vSyncActive = SDL_GL_GetSwapInterval() != 0;
+#endif
     }
     int sleep = Application::sleepTimeout();
     if (!_sleepApplied || sleep != _appliedSleep) {

@@ -1,5 +1,6 @@
 #pragma once
-// The game's window with its OpenGL 3.3 core context. Owns SDL's video subsystem for its
+// The game's window with its OpenGL context: 3.3 core on the desktop, ES 3.0 (WebGL 2) in the
+// browser, where the window is the page's canvas. Owns SDL's video subsystem for its
 // lifetime. Keeps the screen size, the swap interval and the screen saver in line with the
 // engine's settings; scenes may change those settings at any time.
 #include <functional>

@@ -293,7 +293,10 @@ struct Preferences::Impl {
 
     void Run(sqlite3_stmt* stmt, std::string_view key, const char* what) {
         int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) return;
+        if (rc == SQLITE_DONE) {
+            if (batchDepth == 0) SavesCommitted();  // a write outside a batch commits itself
+            return;
+        }
         if (batchDepth > 0) batchFailed = true;
         Fail(std::string("Could not ") + what + " '" + std::string(key) + "'");
     }
@@ -416,6 +419,7 @@ void Preferences::Batch(const std::function<void()>& writes) {
             throw std::runtime_error("Could not commit a batch to the preference store '" +
                                      PathText(impl.file) + "': " + message);
         }
+        SavesCommitted();
         std::vector<std::function<void()>> done = std::move(impl.afterCommit);
         impl.afterCommit.clear();
         for (auto& f : done) f();

@@ -1,5 +1,5 @@
 // The engine's documented contracts stop the program with the sentence that names the broken
-// rule, in every build.
+// rule, in every build. (The browser build's test run has no child processes to die in.)
 #include <gtest/gtest.h>
 
 #include "platform/object/GameObject.h"
@@ -16,12 +16,12 @@ using engine::World;
 TEST(AssertDeathTest, DereferencingAnEmptyRefNamesTheRule) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Ref<GameObject> empty;
-    EXPECT_DEATH((void)empty->name(), "Dereferenced an empty Ref");
+    EXPECT_DEATH_IF_SUPPORTED((void)empty->name(), "Dereferenced an empty Ref");
 }
 
 TEST(AssertDeathTest, SteppingAWorldThatIsNoLongerCurrentNamesTheRule) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
+    EXPECT_DEATH_IF_SUPPORTED(
         {
             World first;
             World second;
@@ -33,14 +33,14 @@ TEST(AssertDeathTest, SteppingAWorldThatIsNoLongerCurrentNamesTheRule) {
 TEST(AssertDeathTest, ScenesCannotBeSearchedWithoutAWorld) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EQ(World::Current(), nullptr);
-    EXPECT_DEATH((void)engine::SceneManager::GetActiveScene(), "No world is running");
+    EXPECT_DEATH_IF_SUPPORTED((void)engine::SceneManager::GetActiveScene(), "No world is running");
 }
 
 TEST(AssertDeathTest, PhysicsQueriesWithoutAWorldNameTheRule) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EQ(World::Current(), nullptr);
-    EXPECT_DEATH((void)engine::Physics::OverlapSphere({0, 0, 0}, 1),
-                 "Physics queries need a running World");
+    EXPECT_DEATH_IF_SUPPORTED((void)engine::Physics::OverlapSphere({0, 0, 0}, 1),
+                              "Physics queries need a running World");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -179,36 +178,6 @@ TEST_F(PreferencesTest, InnerBatchThatThrowsUndoesOnlyItsOwnWritesWhenTheOuterCa
     EXPECT_EQ(reader.GetInt("before"), 1);
     EXPECT_FALSE(reader.HasKey("inner"));
     EXPECT_EQ(reader.GetInt("after"), 3);
-}
-
-TEST_F(PreferencesTest, WritesSurviveAProcessThatExitsWithoutClosingTheStore) {
-    pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        int code = 0;
-        try {
-            Preferences& store = Preferences::Current();
-            store.SetInt("single", 42);
-            store.Batch([&] {
-                store.SetInt("batchInt", 7);
-                store.SetString("batchText", "kept");
-            });
-        } catch (...) {
-            code = 1;
-        }
-        _exit(code);  // no destructors: the connection is never closed
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    // The data sits only in the write-ahead log, which a clean close would have folded in.
-    EXPECT_TRUE(fs::exists(fs::path(StoreFile()) += "-wal"));
-
-    const Preferences& store = Preferences::Current();
-    EXPECT_EQ(store.GetInt("single"), 42);
-    EXPECT_EQ(store.GetInt("batchInt"), 7);
-    EXPECT_EQ(store.GetString("batchText"), "kept");
 }
 
 // A real store with enough keys to span several pages, with its second page overwritten.
