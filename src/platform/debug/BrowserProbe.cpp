@@ -34,8 +34,8 @@ EMSCRIPTEN_KEEPALIVE const char* hb_object_position(const char* name) {
         g_answer = "null";
     } else {
         const engine::Vector3 p = object->transform().position();
-        g_answer = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," +
-                   std::to_string(p.z) + "]";
+        g_answer =
+            "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
     }
     return g_answer.c_str();
 }

@@ -53,7 +53,7 @@ constexpr double LargestReduced = 1.0e6;  // radians; beyond, arguments are firs
 // 1e-19 there).
 double SinKernel(double r) {
     const double z = r * r;
-    if (z == 0) return r;  // keeps the sign of a zero
+    if (z == 0) return r;                // keeps the sign of a zero
     double p = 1.0 / 355687428096000.0;  // 1/17!
     p = p * z - 1.0 / 1307674368000.0;   // 1/15!
     p = p * z + 1.0 / 6227020800.0;      // 1/13!

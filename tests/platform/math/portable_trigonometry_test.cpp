@@ -86,8 +86,8 @@ TEST(PortableTrigonometryTest, EachFunctionIsWithinOneUlpOfTheExactValue) {
     }
     for (float y : Arguments(50, 300))
         for (float x : Arguments(50, 300))
-            ASSERT_LE(UlpDistance(Atan2(y, x), static_cast<float>(std::atan2(double(y), double(x)))),
-                      1)
+            ASSERT_LE(
+                UlpDistance(Atan2(y, x), static_cast<float>(std::atan2(double(y), double(x)))), 1)
                 << "atan2(" << y << ", " << x << ")";
 }
 
@@ -130,9 +130,9 @@ TEST(PortableTrigonometryTest, SpecialValuesAreTheOnesTheCStandardGives) {
     };
     for (const Exact& e : exact) EXPECT_EQ(Bits(e.got), Bits(e.want)) << e.what << ": " << e.got;
 
-    const float notANumber[] = {Sin(Inf), Sin(-Inf), Sin(NaN), Cos(Inf), Cos(NaN), Tan(Inf),
-                                Asin(1.5f), Asin(-2), Acos(1.0001f), Atan(NaN), Atan2(NaN, 1),
-                                Atan2(1, NaN)};
+    const float notANumber[] = {Sin(Inf),      Sin(-Inf), Sin(NaN),      Cos(Inf),
+                                Cos(NaN),      Tan(Inf),  Asin(1.5f),    Asin(-2),
+                                Acos(1.0001f), Atan(NaN), Atan2(NaN, 1), Atan2(1, NaN)};
     for (float f : notANumber) EXPECT_TRUE(std::isnan(f));
 }
 
