@@ -179,6 +179,24 @@ TEST(AutoplayProgram, BotWinsTheRoachLevelsForSeedsOneToFive) {
     }
 }
 
+// The five levels after CrabNest: the marsh's road and hollow, the hive's gate, trenches and
+// heart, each with what makes it itself.
+TEST(AutoplayProgram, BotWinsTheMarshAndHiveLevelsForSeedsOneToFive) {
+    struct Signature {
+        const char* level;
+        const char* event;
+        const char* key;
+        const char* value;
+    };
+    for (const Signature& s : {Signature{"Marsh", "death", "who", "RisingCorpse"},
+                               Signature{"Hollow", "death", "who", "Mom"},
+                               Signature{"HiveGate", "death", "who", "HeadCrab"},
+                               Signature{"BurningRun", "level_started", "task", "Running"},
+                               Signature{"HiveHeart", "death", "who", "AlphaRoach"}})
+        for (const auto& trace : ExpectBotWinsSeedsOneToFive(s.level))
+            EXPECT_TRUE(Has(trace, s.event, s.key, s.value)) << s.level;
+}
+
 // The player walks across the finish on the way to the mother (the silver lying on it records
 // when); the level is won only when the player comes back to it after she is dead.
 TEST(AutoplayProgram, AClearingLevelIsNotWonAtTheFinishWhileAMotherLivesAndIsWonAfter) {

@@ -38,7 +38,8 @@ struct SceneFile {
     int buildIndex;
 };
 
-// The scenes of the build list first (with their indices), then any other scene file.
+// The scenes of the build list first (with their indices), then any other scene file (index
+// -1: no build list entry reaches it, so no player ever sees it).
 std::vector<SceneFile> ScenesToCheck(const fs::path& root, std::vector<DataError>& errors) {
     std::vector<SceneFile> scenes;
     std::set<fs::path> seen;
@@ -74,6 +75,65 @@ void CheckLayers(const fs::path& root, ContentLibrary& library, std::vector<Data
     errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
 }
 
+// Every prefab and asset a file names: prefab instances ("prefab": "X") and references in
+// field values ("prefab:X", "asset:weapons/Rifle").
+void CollectReferences(const json& v, std::vector<std::string>& prefabs,
+                       std::vector<std::string>& assets) {
+    if (v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        if (text.starts_with("prefab:")) prefabs.push_back(text.substr(7));
+        if (text.starts_with("asset:")) assets.push_back(text.substr(6));
+    } else if (v.is_object()) {
+        for (auto& [key, value] : v.items()) {
+            if (key == "prefab" && value.is_string()) prefabs.push_back(value.get<std::string>());
+            CollectReferences(value, prefabs, assets);
+        }
+    } else if (v.is_array()) {
+        for (const json& e : v) CollectReferences(e, prefabs, assets);
+    }
+}
+
+// Content nobody can meet: prefabs that no scene of the build list uses, directly or through
+// other prefabs and assets, and scene files that no build list entry names. A file that does
+// not read is its own check's error; while one does, what it uses is unknown, so no prefab is
+// called unused.
+void CheckReach(const fs::path& root, ContentLibrary& library, const std::vector<SceneFile>& scenes,
+                std::vector<DataError>& errors) {
+    bool complete = true;
+    std::vector<std::string> prefabs, assets;
+    auto collect = [&](const fs::path& file) {
+        FileLoader loader(library, DisplayPath(file, root), false);
+        std::optional<json> doc = loader.ReadFile(file);
+        if (doc && loader.errors.empty())
+            CollectReferences(*doc, prefabs, assets);
+        else
+            complete = false;
+    };
+    for (const SceneFile& s : scenes) {
+        if (s.buildIndex >= 0)
+            collect(s.path);
+        else
+            errors.push_back({DisplayPath(s.path, root), "", "", "", "",
+                              "no entry of the build list (scenes.json) names this scene, so it "
+                              "can never be played: add it to the list or remove the file"});
+    }
+    std::set<std::string> usedPrefabs, seenAssets;
+    while (!prefabs.empty() || !assets.empty()) {
+        bool isPrefab = !prefabs.empty();
+        std::vector<std::string>& queue = isPrefab ? prefabs : assets;
+        std::string name = std::move(queue.back());
+        queue.pop_back();
+        if ((isPrefab ? usedPrefabs : seenAssets).insert(name).second)
+            collect(root / (isPrefab ? "prefabs" : "assets") / (name + ".json"));
+    }
+    if (!complete) return;
+    for (const fs::path& file : JsonFilesUnder(root / "prefabs"))
+        if (!usedPrefabs.contains(NameUnder(file, root / "prefabs")))
+            errors.push_back({DisplayPath(file, root), "", "", "", "",
+                              "no scene of the build list uses this prefab, directly or through "
+                              "another prefab or asset: place it in a level or remove the file"});
+}
+
 // Runs one file's check; whatever escapes it is that file's error, and the next file is
 // checked all the same.
 template <class Check>
@@ -93,14 +153,14 @@ std::vector<DataError> ValidateContent(const fs::path& root) {
     std::vector<DataError> errors;
     ContentLibrary library{root};
     CheckLayers(root, library, errors);
-    for (const SceneFile& s : ScenesToCheck(root, errors)) {
+    const std::vector<SceneFile> scenes = ScenesToCheck(root, errors);
+    for (const SceneFile& s : scenes) {
         std::string display = DisplayPath(s.path, root);
-        Checked(display, errors,
-                [&] {
-                    std::unique_ptr<Scene> scene =
-                        LoadSceneWith(library, s.path, display, s.name, s.buildIndex);
-                    RunSceneChecks(*scene, display, errors);
-                });
+        Checked(display, errors, [&] {
+            std::unique_ptr<Scene> scene =
+                LoadSceneWith(library, s.path, display, s.name, s.buildIndex);
+            RunSceneChecks(*scene, display, errors);
+        });
     }
     for (const fs::path& file : JsonFilesUnder(root / "prefabs")) {
         Checked(DisplayPath(file, root), errors, [&] {
@@ -114,6 +174,7 @@ std::vector<DataError> ValidateContent(const fs::path& root) {
             errors.insert(errors.end(), e.errors.begin(), e.errors.end());
         });
     }
+    Checked("scenes.json", errors, [&] { CheckReach(root, library, scenes, errors); });
 
     // A broken prefab or asset is reported by everything that uses it; list it once.
     std::vector<DataError> unique;

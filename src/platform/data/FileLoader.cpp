@@ -25,6 +25,7 @@ const KeySet ComponentKeys{"type", "enabled", "fields"};
 const KeySet TransformKeys{"position", "rotation", "scale"};
 const KeySet BuildListKeys{"scenes"};
 const KeySet BuildEntryKeys{"name", "file"};
+const KeySet SceneColorKeys{"skyColor", "fogColor", "lightColor", "ambientColor"};
 }  // namespace
 
 void FileLoader::Error(const Site& s, std::string message) {
@@ -135,18 +136,47 @@ GameObject* FileLoader::BuildObject(const json& j, Scene& scene, Transform* pare
 
 void FileLoader::ReadSettings(const json& settings, Scene& scene) {
     if (!settings.is_object()) {
-        Error({"", "", "", "settings"}, "expected an object of numbers, got " + Show(settings));
+        Error({"", "", "", "settings"},
+              "expected an object of numbers and colours, got " + Show(settings));
         return;
     }
     for (auto& [key, value] : settings.items()) {
         if (IsComment(key)) continue;
-        if (!FitsFloat(value))
-            Error({"", "", "", "settings." + key},
-                  (value.is_number() ? "the number is out of range for a float, got "
-                                     : "expected a number, got ") +
-                      Show(value));
-        else
+        const Site site{"", "", "", "settings." + key};
+        if (key.ends_with("Color")) {
+            if (!SceneColorKeys.contains(key)) {
+                Error(site,
+                      "unknown colour setting (the scene's colours are skyColor, fogColor, "
+                      "lightColor and ambientColor)");
+                continue;
+            }
+            std::optional<Color> c = ReadColor(value);
+            if (!c)
+                Error(site, "expected a colour (\"#rrggbb\" or [r, g, b]), got " + Show(value));
+            else if (!(c->r >= 0 && c->r <= 1 && c->g >= 0 && c->g <= 1 && c->b >= 0 && c->b <= 1 &&
+                       c->a >= 0 && c->a <= 1))
+                Error(site, "colour components run from 0 to 1, got " + Show(value));
+            else
+                scene.SetColorSetting(key, *c);
+        } else if (!FitsFloat(value)) {
+            Error(site, (value.is_number() ? "the number is out of range for a float, got "
+                                           : "expected a number, got ") +
+                            Show(value));
+        } else {
             scene.SetSetting(key, value.get<float>());
+        }
+    }
+    // Fog thickens from fogStart to fogEnd (units from the camera); a range the wrong way
+    // round would fog the whole view or nothing at all.
+    if (settings.contains("fogStart") || settings.contains("fogEnd")) {
+        float start = scene.Setting("fogStart", 0), end = scene.Setting("fogEnd", 0);
+        if (start < 0)
+            Error({"", "", "", "settings.fogStart"},
+                  "must not be negative, got " + Show(settings["fogStart"]));
+        else if (!(end > start))
+            Error({"", "", "", "settings.fogEnd"},
+                  "must be greater than fogStart (" + Show(json(start)) + "), got " +
+                      (settings.contains("fogEnd") ? Show(settings["fogEnd"]) : "none"));
     }
 }
 

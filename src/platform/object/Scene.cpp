@@ -50,6 +50,12 @@ float Scene::Setting(const std::string& key, float defaultValue) const {
     return it == _settings.end() ? defaultValue : it->second;
 }
 
+std::optional<Color> Scene::ColorSetting(const std::string& key) const {
+    auto it = _colorSettings.find(key);
+    if (it == _colorSettings.end()) return std::nullopt;
+    return it->second;
+}
+
 GameObject* Scene::FindObjectByName(std::string_view name) const {
     for (auto& o : _objects)
         if (o && o->name() == name) return o.get();

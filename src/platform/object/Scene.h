@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/math/Vector.h"
 #include "platform/object/GameObject.h"
 
 namespace engine {
@@ -46,6 +48,10 @@ public:
     // Scene settings read from data (navigation agent size and the like).
     float Setting(const std::string& key, float defaultValue) const;
     void SetSetting(const std::string& key, float value) { _settings[key] = value; }
+    // The colours of the scene's look ("skyColor", "fogColor" ...), none when the file
+    // leaves them to the renderer's defaults.
+    std::optional<Color> ColorSetting(const std::string& key) const;
+    void SetColorSetting(const std::string& key, Color value) { _colorSettings[key] = value; }
 
     // The navigation mesh baked for this scene, if any; it goes away with the scene.
     NavMesh* navMesh() const { return _navMesh.get(); }
@@ -166,6 +172,7 @@ private:
     int _suspend = 0;
     std::uint64_t _nextId = 1;
     std::map<std::string, float> _settings;
+    std::map<std::string, Color> _colorSettings;
     std::shared_ptr<NavMesh> _navMesh;
 
     // Declared before the objects so that it outlives them.

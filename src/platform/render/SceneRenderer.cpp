@@ -43,21 +43,28 @@ uniform float uStretch;
 uniform vec3 uOffset;
 out vec3 vNormal;
 out vec4 vLightClip;
+out vec3 vWorld;
 void main() {
     vec3 local = aPosition * uScale + vec3(0.0, aStretch * uStretch, 0.0) + uOffset;
     vec4 world = uModel * vec4(local, 1.0);
     gl_Position = uViewProjection * world;
     vLightClip = uLightViewProjection * world;
     vNormal = uNormalMatrix * aNormal;
+    vWorld = world.xyz;
 }
 )";
 
 // Shadowed by the directional light's depth map (four taps, so edges are soft), plus the
-// material's own light. uFlat, when its alpha is above 0, is drawn as it is: the see-through
-// outline of a hidden body.
+// material's own light, faded into the fog colour from uFog.x to uFog.y units from the eye
+// (no fog when uFog.y is 0). uFlat, when its alpha is above 0, is drawn as it is: the
+// see-through outline of a hidden body.
 const char* const LitFragmentShader = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vLightClip;
+in vec3 vWorld;
+uniform vec3 uEye;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec4 uFlat;
@@ -85,7 +92,9 @@ void main() {
     }
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uToLight), 0.0) * Lit(n);
-    fragColor = vec4(uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission, uColor.a);
+    vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+    float fog = uFog.y > uFog.x ? clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+    fragColor = vec4(mix(lit, uFogColor, fog), uColor.a);
 }
 )";
 
@@ -356,7 +365,8 @@ struct SceneRenderer::Gl {
     GLuint shadowFbo = 0, shadowMap = 0;
     struct {
         GLint model, viewProjection, lightViewProjection, normalMatrix, scale, stretch, offset,
-            color, emission, flat, toLight, lightColor, ambient, shadowTexel, shadowMap;
+            color, emission, flat, toLight, lightColor, ambient, shadowTexel, shadowMap, eye, fog,
+            fogColor;
     } u{};
     struct {
         GLint model, viewProjection, lightViewProjection, scale, stretch, offset;
@@ -404,12 +414,24 @@ SceneRenderer::SceneRenderer() : _gl(std::make_unique<Gl>()) {
     g.particles = Program(ParticleVertexShader, ParticleFragmentShader, "particle", made);
     g.decals = Program(DecalVertexShader, DecalFragmentShader, "decal", made);
     auto at = [&](GLuint prog, const char* n) { return glGetUniformLocation(prog, n); };
-    g.u = {
-        at(g.lit, "uModel"),        at(g.lit, "uViewProjection"), at(g.lit, "uLightViewProjection"),
-        at(g.lit, "uNormalMatrix"), at(g.lit, "uScale"),          at(g.lit, "uStretch"),
-        at(g.lit, "uOffset"),       at(g.lit, "uColor"),          at(g.lit, "uEmission"),
-        at(g.lit, "uFlat"),         at(g.lit, "uToLight"),        at(g.lit, "uLightColor"),
-        at(g.lit, "uAmbient"),      at(g.lit, "uShadowTexel"),    at(g.lit, "uShadowMap")};
+    g.u = {at(g.lit, "uModel"),
+           at(g.lit, "uViewProjection"),
+           at(g.lit, "uLightViewProjection"),
+           at(g.lit, "uNormalMatrix"),
+           at(g.lit, "uScale"),
+           at(g.lit, "uStretch"),
+           at(g.lit, "uOffset"),
+           at(g.lit, "uColor"),
+           at(g.lit, "uEmission"),
+           at(g.lit, "uFlat"),
+           at(g.lit, "uToLight"),
+           at(g.lit, "uLightColor"),
+           at(g.lit, "uAmbient"),
+           at(g.lit, "uShadowTexel"),
+           at(g.lit, "uShadowMap"),
+           at(g.lit, "uEye"),
+           at(g.lit, "uFog"),
+           at(g.lit, "uFogColor")};
     g.d = {
         at(g.depth, "uModel"), at(g.depth, "uViewProjection"), at(g.depth, "uLightViewProjection"),
         at(g.depth, "uScale"), at(g.depth, "uStretch"),        at(g.depth, "uOffset")};
@@ -537,6 +559,12 @@ void SceneRenderer::Render(World& world, int width, int height) {
     const Matrix4 viewProjection = view.ProjectionMatrix() * view.ViewMatrix();
     const Matrix4 lightViewProjection = LightViewProjection(view, light.direction);
     Scene& scene = world.scene();
+    // The scene's own look, where its file gives one.
+    background = scene.ColorSetting("skyColor").value_or(background);
+    const Color lightColor = scene.ColorSetting("lightColor").value_or(light.color);
+    const Color ambient = scene.ColorSetting("ambientColor").value_or(light.ambient);
+    const Color fogColor = scene.ColorSetting("fogColor").value_or(background);
+    const float fogStart = scene.Setting("fogStart", 0), fogEnd = scene.Setting("fogEnd", 0);
 
     GLint screenFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
@@ -621,8 +649,11 @@ void SceneRenderer::Render(World& world, int width, int height) {
     glUniformMatrix4fv(g.u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     Vector3 toLight = Mathf::Normalized(-light.direction);
     glUniform3f(g.u.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(g.u.lightColor, light.color.r, light.color.g, light.color.b);
-    glUniform3f(g.u.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+    glUniform3f(g.u.lightColor, lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(g.u.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(g.u.eye, view.position.x, view.position.y, view.position.z);
+    glUniform2f(g.u.fog, fogStart, fogEnd);
+    glUniform3f(g.u.fogColor, fogColor.r, fogColor.g, fogColor.b);
     glUniform1f(g.u.shadowTexel, 1.0f / ShadowMapSize);
     glUniform1i(g.u.shadowMap, 0);
     glUniform4f(g.u.flat, 0, 0, 0, 0);

@@ -15,6 +15,7 @@
 #include "platform/debug/DebugDraw.h"
 #include "platform/graphics/CharacterRenderer.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/object/Scene.h"
 #include "platform/object/Screen.h"
 #include "platform/object/World.h"
 
@@ -91,6 +92,42 @@ TEST_F(ScreenshotTest, ShowsTheSceneFromItsCameraOrFromAboveWithoutOne) {
             Rgb corner = png.At(x, y);
             EXPECT_TRUE(Dominant(corner, 'g')) << x << "," << y << " " << Describe(corner);
         }
+    }
+}
+
+// The scene's own look: its sky behind everything, its fog over what lies beyond the fog's
+// end (the floor, 20 units under the camera), its light on what is nearer.
+TEST_F(ScreenshotTest, TheScenesSkyFogAndLightColoursReplaceTheDefaults) {
+    struct Case {
+        const char* name;
+        bool fog;
+        char floorChannel;  // what the floor's corner shows
+    } cases[] = {{"sky only", false, 'g'}, {"fog past two units", true, 'b'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World world;
+        engine::Scene& scene = world.scene();
+        scene.SetColorSetting("skyColor", Color(0.9f, 0.1f, 0.1f));
+        scene.SetColorSetting("lightColor", Color(1, 1, 1));
+        if (c.fog) {
+            scene.SetColorSetting("fogColor", Color(0.05f, 0.1f, 0.9f));
+            scene.SetSetting("fogStart", 1);
+            scene.SetSetting("fogEnd", 2);
+        }
+        auto* floor = engine::CreateGameObject("Floor")->AddComponent<engine::PrimitiveRenderer>();
+        floor->size = Vector3(10, 1, 10);
+        floor->transform().SetPosition(Vector3(0, -0.5f, 0));
+        floor->color = Color(0.2f, 0.7f, 0.25f);
+        AddTopDownCamera();
+        hb::Options options;
+        options.screenshot = (_dir / "look.png").string();
+        options.frames = 2;
+        ASSERT_EQ(hb::RunScreenshot(world, options), 0);
+        PngFile png(options.screenshot);
+        ASSERT_TRUE(png.loaded());
+        Rgb sky = png.At(20, 20), ground = png.At(640, 360);
+        EXPECT_TRUE(Dominant(sky, 'r')) << "sky " << Describe(sky);
+        EXPECT_TRUE(Dominant(ground, c.floorChannel)) << "floor " << Describe(ground);
     }
 }
 
