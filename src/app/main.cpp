@@ -186,8 +186,9 @@ int main(int argc, char** argv) {
         std::cerr << "hivebreak: --campaign-report needs --campaign\n\n" << app.help();
         return 2;
     }
-    if (o.autoplay && !o.headless && o.screenshot.empty()) {
-        std::cerr << "hivebreak: --autoplay needs --headless or --screenshot\n\n" << app.help();
+    if (o.autoplay && !o.headless && o.screenshot.empty() && !o.view) {
+        std::cerr << "hivebreak: --autoplay needs --headless, --screenshot or --view\n\n"
+                  << app.help();
         return 2;
     }
     if (!o.input.empty() && !o.headless && o.screenshot.empty()) {
