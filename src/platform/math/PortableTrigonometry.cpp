@@ -10,7 +10,7 @@
 // The float exponentials, logarithms and powers, sqrtf and fmodf already agree bit for bit
 // between the two libraries and are left to them.
 // The C library's own declarations are left out (they differ between libraries in their
-// exception specifications); the few helpers come from the compiler.
+// noexcept markings); the few helpers come from the compiler.
 #include <limits>
 
 // No fused multiply-adds: they would round differently wherever the hardware offers them.
