@@ -10,18 +10,12 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "core/GameSettings.h"
 #include "economy/Inventory.h"
-#include "effects/DeathParticlesBehaviour.h"
-#include "effects/DismembermentBehaviour.h"
-#include "effects/EntityBloodDecals.h"
-#include "effects/ProjectileGenerator.h"
-#include "effects/WeaponSound.h"
 #include "level/LevelManager.h"
 #include "platform/data/Content.h"
 #include "platform/data/DataPaths.h"
 #include "platform/data/SceneData.h"
-#include "platform/graphics/DecalRenderer.h"
-#include "platform/graphics/TrailRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
@@ -58,23 +52,8 @@ void BM_ParticlesUpdateAndWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticlesUpdateAndWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Off: the effect components of the scene switched off before they start, and every
-// particle system, trail and decal switched off as pools hand out copies.
-void SwitchEffectsOff(engine::Scene& scene) {
-    auto off = [](auto* c) { c->SetEnabled(false); };
-    for (auto* c : scene.FindObjectsOfType<game::ProjectileGenerator>(true)) off(c);
-    for (auto* c : scene.FindObjectsOfType<game::DismembermentBehaviour>(true)) off(c);
-    for (auto* c : scene.FindObjectsOfType<game::EntityBloodDecals>(true)) off(c);
-    for (auto* c : scene.FindObjectsOfType<game::DeathParticlesBehaviour>(true)) off(c);
-    for (auto* c : scene.FindObjectsOfType<game::WeaponSound>(true)) off(c);
-    for (auto* c : scene.FindObjectsOfType<engine::ParticleSystem>(true)) off(c);
-    for (auto* c : scene.FindObjectsOfType<engine::TrailRenderer>(true)) off(c);
-    for (auto* c : scene.FindObjectsOfType<engine::DecalRenderer>(true)) off(c);
-}
-
 // Frames 150 to 750 of level 1 (the fighting after the start; 150 to 270 when drawn), per
-// frame. With the effects off the sweep runs only before the measured frames: a switched-off
-// component stays off when a pool hands its object out again.
+// frame. Off is the player's own setting, as the settings screen switches it.
 void BM_LevelFrame(benchmark::State& state, bool effects, bool draw) {
     engine::Log::SetQuiet(true);
     auto dir = std::filesystem::temp_directory_path() / "hivebreak-effects-bench";
@@ -98,17 +77,14 @@ void BM_LevelFrame(benchmark::State& state, bool effects, bool draw) {
         std::filesystem::create_directories(dir);
         game::Inventory::ResetForTests();
         game::LevelManager::CurrentLevelIndex = 0;
+        game::GameSettings::SetEffects(effects);
         engine::Random::InitState(1);
         auto world = std::make_unique<engine::World>();
         world->SetBuildList(engine::LoadBuildList(engine::ContentRoot() / "scenes.json"));
         world->LoadSceneNow(*world->BuildIndexOf("Level1"));
         auto bot = std::make_shared<game::AutoplayBot>();
         engine::Input::SetSource(bot);
-        if (!effects) SwitchEffectsOff(world->scene());
-        for (int i = 0; i < Warmup; ++i) {
-            world->Step(1.0f / 60);
-            if (!effects) SwitchEffectsOff(world->scene());
-        }
+        for (int i = 0; i < Warmup; ++i) world->Step(1.0f / 60);
         state.ResumeTiming();
         for (int i = 0; i < Measured; ++i) {
             world->Step(1.0f / 60);
@@ -123,6 +99,7 @@ void BM_LevelFrame(benchmark::State& state, bool effects, bool draw) {
         world.reset();
         state.ResumeTiming();
     }
+    game::GameSettings::SetEffects(true);
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["s_per_frame"] = benchmark::Counter(
         static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
