@@ -6,43 +6,24 @@
 #include <memory>
 #include <string>
 
+#include "LevelWorld.h"
 #include "app/AutoplayBot.h"
 #include "app/AutoplayRun.h"
-#include "economy/Inventory.h"
-#include "level/LevelManager.h"
-#include "platform/data/Content.h"
-#include "platform/data/DataPaths.h"
-#include "platform/data/SceneData.h"
-#include "platform/math/Random.h"
-#include "platform/object/Layers.h"
 #include "platform/object/World.h"
-#include "platform/services/Log.h"
 
 namespace {
 
 void BM_AutoplayLevel(benchmark::State& state, const std::string& level) {
-    engine::Log::SetQuiet(true);
-    auto dir = std::filesystem::temp_directory_path() / "hivebreak-autoplay-bench";
-    std::filesystem::create_directories(dir);
-    engine::SetDataDir(dir);
-    engine::LoadLayerTable(engine::ContentRoot() / "layers.json");
+    const auto dir = bench::PrepareLevelBench("hivebreak-autoplay-bench");
     double gameSeconds = 0;
     long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        game::Inventory::ResetForTests();
-        game::LevelManager::CurrentLevelIndex = 0;
-        engine::Random::InitState(1);
-        auto world = std::make_unique<engine::World>();
-        world->SetBuildList(engine::LoadBuildList(engine::ContentRoot() / "scenes.json"));
-        auto index = world->BuildIndexOf(level);
-        if (!index) {
+        auto world = bench::FreshLevelWorld(dir, level);
+        if (!world) {
             state.SkipWithError("the level is not in the build list");
             return;
         }
-        world->LoadSceneNow(*index);
         state.ResumeTiming();
         game::AutoplayResult r = game::RunAutoplay(*world, {});
         if (r.outcome != game::AutoplayOutcome::Victory) {

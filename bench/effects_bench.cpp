@@ -9,22 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "LevelWorld.h"
 #include "app/AutoplayBot.h"
 #include "core/GameSettings.h"
-#include "economy/Inventory.h"
-#include "level/LevelManager.h"
-#include "platform/data/Content.h"
-#include "platform/data/DataPaths.h"
-#include "platform/data/SceneData.h"
 #include "platform/input/Input.h"
-#include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
-#include "platform/object/Layers.h"
 #include "platform/object/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
-#include "platform/services/Log.h"
 
 namespace {
 
@@ -55,11 +48,7 @@ BENCHMARK(BM_ParticlesUpdateAndWrite)->Arg(100000)->Unit(benchmark::kMillisecond
 // Frames 150 to 750 of level 1 (the fighting after the start; 150 to 270 when drawn), per
 // frame. Off is the player's own setting, as the settings screen switches it.
 void BM_LevelFrame(benchmark::State& state, bool effects, bool draw) {
-    engine::Log::SetQuiet(true);
-    auto dir = std::filesystem::temp_directory_path() / "hivebreak-effects-bench";
-    std::filesystem::create_directories(dir);
-    engine::SetDataDir(dir);
-    engine::LoadLayerTable(engine::ContentRoot() / "layers.json");
+    const auto dir = bench::PrepareLevelBench("hivebreak-effects-bench");
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::SceneRenderer> renderer;
     if (draw) {
@@ -73,15 +62,13 @@ void BM_LevelFrame(benchmark::State& state, bool effects, bool draw) {
     long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        game::Inventory::ResetForTests();
-        game::LevelManager::CurrentLevelIndex = 0;
+        // Held in memory: the fresh save below does not take it back.
         game::GameSettings::SetEffects(effects);
-        engine::Random::InitState(1);
-        auto world = std::make_unique<engine::World>();
-        world->SetBuildList(engine::LoadBuildList(engine::ContentRoot() / "scenes.json"));
-        world->LoadSceneNow(*world->BuildIndexOf("Level1"));
+        auto world = bench::FreshLevelWorld(dir, "Level1");
+        if (!world) {
+            state.SkipWithError("Level1 is not in the build list");
+            return;
+        }
         auto bot = std::make_shared<game::AutoplayBot>();
         engine::Input::SetSource(bot);
         for (int i = 0; i < Warmup; ++i) world->Step(1.0f / 60);
