@@ -14,13 +14,14 @@ endif()
 set(prefix "${HB_WEB_DEPS}/prefix")
 set(headers "${HB_WEB_DEPS}/headers")
 
-# The code throws and catches (bad data, the store), so exceptions stay on. The routines'
-# symmetric transfer needs wasm tail calls. libc++ 13 keeps the coroutine types in
+# The code throws and catches (bad data, the store), so exceptions stay on, as WebAssembly's
+# own: Emscripten's JavaScript-based ones route every call that has a cleanup through a
+# JavaScript trampoline. The routines' symmetric transfer needs wasm tail calls. libc++ 13 keeps the coroutine types in
 # std::experimental; the shim puts them where C++20 has them, for this build only.
 # Emscripten's own SDL (the first version, written in JavaScript) stays out of both the
 # include path and the link.
-add_compile_options(-fexceptions -mtail-call -sUSE_SDL=0 -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -mtail-call -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1)
+add_compile_options(-fwasm-exceptions -mtail-call -sUSE_SDL=0 -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions -mtail-call -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1)
 # Where the program's package puts the game data (see hb_package_program).
 set(HB_PACKAGED_CONTENT /hivebreak/data)
 add_compile_definitions(HB_PACKAGED_CONTENT="${HB_PACKAGED_CONTENT}")

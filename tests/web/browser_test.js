@@ -1,6 +1,7 @@
 // The browser build in a real browser: headless Chromium loads our page from a local server,
 // a finger starts and steers a level, the bot wins one and the save outlives a reload, a
-// second tab is refused, and a browser without WebGL 2 or WebAssembly gets a clear message.
+// second tab is refused, and a browser without WebGL 2, WebAssembly or the WebAssembly features
+// the game needs gets a clear message.
 // Screenshots of two phones held sideways go to build/web/screenshots/.
 //   node tests/web/browser_test.js        (after scripts/web --build)
 // Prints "N passed, N failed" and exits 1 when any case failed.
@@ -141,11 +142,11 @@ test('the bot wins level 1 (?autoplay=1), and after a reload the menu starts lev
   await page.close();
 });
 
-async function expectMessage(env, breakIt, pattern) {
+async function expectMessage(env, breakIt, pattern, ...args) {
   const context = await env.browser.createBrowserContext();
   try {
     const page = await context.newPage();
-    await page.evaluateOnNewDocument(breakIt);
+    await page.evaluateOnNewDocument(breakIt, ...args);
     await page.goto(env.address);
     const text = await waitFor('the message', 10000, () => page.evaluate(() =>
       !document.getElementById('problem').hidden && document.getElementById('problem-text').textContent));
@@ -165,6 +166,21 @@ test('a browser without WebGL 2 is told so', (env) => expectMessage(env, () => {
 test('a browser without WebAssembly is told so', (env) => expectMessage(env, () => {
   delete window.WebAssembly;
 }, /cannot run WebAssembly/));
+
+// The page's checks validate a small module that uses the feature; this browser refuses it.
+test('a browser without WebAssembly tail calls or exceptions is told which', async (env) => {
+  const cases = [
+    // return_call, the tail call instruction (0x12); only the tail call module has it
+    { refuse: 18, pattern: /lacks WebAssembly tail calls/ },
+    // the tag section (13); only the exceptions module has one
+    { refuse: 13, pattern: /lacks WebAssembly exceptions/ },
+  ];
+  for (const { refuse, pattern } of cases)
+    await expectMessage(env, (byte) => {
+      const validate = WebAssembly.validate;
+      WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(byte) && validate(bytes);
+    }, pattern, refuse);
+});
 
 async function main() {
   for (const file of ['index.html', 'hivebreak.js', 'hivebreak.wasm', 'hivebreak.data'])

@@ -91,6 +91,8 @@ struct BrowserFrames {
 }  // namespace
 
 int RunFrameLoop(std::unique_ptr<FrameLoop> loop) {
+    // Handing the thread over unwinds the callers' frames, and with WebAssembly exceptions
+    // that runs their locals' destructors: whatever the frames use must be owned by the loop.
     auto* frames = new BrowserFrames{std::move(loop)};  // lives as long as the page
     emscripten_set_main_loop_arg([](void* self) { static_cast<BrowserFrames*>(self)->Frame(); },
                                  frames, 0, true);
