@@ -1,13 +1,15 @@
 // The browser build against the native one, in one run:
 //  - headless autoplay of level 1 (seed 1), natively and as wasm under node: game seconds per
-//    wall second, for the whole process and for the play alone (the whole run less a run that
-//    only starts up and loads the level);
+//    wall second, for the whole process, for the play alone (the whole run less a run that
+//    only starts up and loads the level) and for the play as the program itself times it
+//    (its "Autoplay played N frames in S s of wall time" line), which start-up noise does not
+//    reach;
 //  - the download: page, script, module and data, raw and compressed with brotli (quality 11,
 //    as a web server would store them);
 //  - the time from the page's navigation to its first drawn frame in headless Chromium.
 //   node bench/web_bench.js [NATIVE_PROGRAM]   (after the release and web builds)
 'use strict';
-const { execFileSync } = require('child_process');
+const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -21,24 +23,22 @@ const Runs = 3;  // the best of these counts: the others met a busy machine
 function timed(command, args) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hivebreak-bench-'));
   const started = process.hrtime.bigint();
-  let out = '';
-  try {
-    out = execFileSync(command, [...args, '--data-dir', dir], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-  } catch (e) {
-    out = e.stdout || '';  // a defeat or a timeout exits non-zero but still counts
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-  return { seconds: Number(process.hrtime.bigint() - started) / 1e9, out };
+  // A defeat or a timeout exits non-zero but still counts.
+  const run = spawnSync(command, [...args, '--data-dir', dir], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+  fs.rmSync(dir, { recursive: true, force: true });
+  const played = Number((/Autoplay played \d+ frames in ([0-9.]+) s of wall time/.exec(run.stderr || '') || [])[1]);
+  return { seconds, out: run.stdout || '', played };
 }
 
 function best(command, args) {
-  let fastest = null;
+  let fastest = null, played = Infinity;
   for (let i = 0; i < Runs; i++) {
     const r = timed(command, args);
     if (!fastest || r.seconds < fastest.seconds) fastest = r;
+    if (r.played < played) played = r.played;
   }
-  return fastest;
+  return { ...fastest, played };
 }
 
 function autoplay(label, command, prefix) {
@@ -46,8 +46,9 @@ function autoplay(label, command, prefix) {
   const load = best(command, [...prefix, '--headless', '--frames', '0', '--scene', '1', '--seed', '1']);
   const game = Number((/([0-9.]+) s game time/.exec(play.out) || [])[1]);
   if (!game) throw new Error(`${label}: no game time in its output:\n${play.out}`);
+  if (!Number.isFinite(play.played)) throw new Error(`${label}: no "Autoplay played" line on its stderr`);
   return { label, game, whole: play.seconds, startup: load.seconds, rate: game / play.seconds,
-           playRate: game / Math.max(1e-3, play.seconds - load.seconds) };
+           playRate: game / Math.max(1e-3, play.seconds - load.seconds), timedRate: game / play.played };
 }
 
 async function firstFrame() {
@@ -86,13 +87,15 @@ async function main() {
                 autoplay('wasm (node)', 'node', [path.join(webDir, 'hivebreak.js')])];
   console.log('Headless autoplay of level 1, seed 1 (best of ' + Runs + ')');
   console.log(pad('', 13) + pad('game s', 9) + pad('wall s', 9) + pad('startup s', 11) +
-              pad('game s / wall s', 17) + 'play alone');
+              pad('game s / wall s', 17) + pad('play alone', 12) + 'play, timed inside');
   for (const r of rows)
     console.log(pad(r.label, 13) + pad(r.game.toFixed(2), 9) + pad(r.whole.toFixed(3), 9) +
-                pad(r.startup.toFixed(3), 11) + pad(r.rate.toFixed(1), 17) + r.playRate.toFixed(1));
+                pad(r.startup.toFixed(3), 11) + pad(r.rate.toFixed(1), 17) +
+                pad(r.playRate.toFixed(1), 12) + r.timedRate.toFixed(1));
   const ratio = rows[0].playRate / rows[1].playRate;
   console.log(`wasm plays ${ratio.toFixed(2)}x slower than native (the aim: within 2x)` +
-              `; whole processes ${(rows[0].rate / rows[1].rate).toFixed(2)}x`);
+              `; whole processes ${(rows[0].rate / rows[1].rate).toFixed(2)}x` +
+              `; the play timed inside ${(rows[0].timedRate / rows[1].timedRate).toFixed(2)}x`);
 
   console.log('\nDownload (bytes)');
   console.log(pad('', 16) + pad('raw', 11) + 'brotli');

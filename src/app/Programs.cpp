@@ -1,5 +1,6 @@
 #include "app/Programs.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <exception>
@@ -127,8 +128,13 @@ int RunAutoplayLoop(engine::World& world, const Options& o) {
     game::AutoplayLimits limits;
     limits.maxSeconds = o.maxSeconds;
     limits.maxWallSeconds = o.maxWallSeconds;
+    const auto started = std::chrono::steady_clock::now();
     game::AutoplayResult r =
         game::RunAutoplay(world, limits, std::make_shared<game::AutoplayBot>(BotSettings(o)));
+    // The play alone, without the start-up and the level's loading, for the benchmarks.
+    engine::Log::Infof(
+        "Autoplay played {} frames in {:.3f} s of wall time.", r.frames,
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     std::printf("scene %d '%s': autoplay, %ld frames, %.2f s game time, seed %" PRIu64 "\n", index,
                 name.c_str(), r.frames, r.gameSeconds,
                 o.seed.value_or(engine::Random::DefaultSeed));
