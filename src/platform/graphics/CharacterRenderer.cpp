@@ -325,8 +325,16 @@ void CharacterRenderer::Pose(std::vector<PosedPart>& out) const {
 }
 
 void CharacterRenderer::ReadPartLinks() {
+    // Searched again only when something below came or went; whether a part shows is read
+    // every frame.
+    const std::uint64_t version = gameObject().subtreeVersion();
+    if (!_linksFound || version != _linksVersion) {
+        _links = gameObject().GetComponentsInChildren<CharacterPartLink>(true);
+        _linksVersion = version;
+        _linksFound = true;
+    }
     _hidden = 0;
-    for (CharacterPartLink* link : gameObject().GetComponentsInChildren<CharacterPartLink>(true))
+    for (CharacterPartLink* link : _links)
         if (!link->gameObject().activeSelf()) _hidden |= 1u << static_cast<int>(link->part);
 }
 

@@ -13,6 +13,7 @@
 // the renderer only draws what Pose() says.
 //
 // The object's origin is the figure's feet; +z is the way it faces.
+#include <cstdint>
 #include <vector>
 
 #include "platform/graphics/Renderer.h"
@@ -20,6 +21,7 @@
 namespace engine {
 
 class Animator;
+class CharacterPartLink;
 
 enum class HeldWeapon { None, Gun, Bat };
 
@@ -98,6 +100,10 @@ private:
     void ReadPartLinks();
 
     unsigned _hidden = 0;  // bit per CharacterPart
+    // The part links among the children, as found at _linksVersion of the object's subtree.
+    std::vector<CharacterPartLink*> _links;
+    std::uint64_t _linksVersion = 0;
+    bool _linksFound = false;
 
     // Sampled from the animator each frame.
     float _velocityMagnitude = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,66 @@ protected:
             world.Step(Frame);
     }
 };
+
+// The links are searched for once and kept until the figure's subtree changes: each change
+// must be seen at the next frame.
+TEST_F(CharacterRendererTest, HiddenPartsFollowLinksAddedRemovedMovedAndSwitchedOff) {
+    Transform& model = figure->transform();
+    GameObject* head = CreateGameObject("Head", &model);
+    auto* headLink = head->AddComponent<CharacterPartLink>();
+    headLink->part = CharacterPart::Head;
+    GameObject* arm = nullptr;
+    CharacterPartLink* armLink = nullptr;
+    GameObject* leg = nullptr;
+    using Parts = std::vector<CharacterPart>;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Parts hidden;
+    };
+    const Step steps[] = {
+        {"a shown link", [] {}, {}},
+        {"its object switched off", [&] { head->SetActive(false); }, {CharacterPart::Head}},
+        {"switched on again", [&] { head->SetActive(true); }, {}},
+        {"a switched-off link added below it",
+         [&] {
+             arm = CreateGameObject("Arm", &head->transform());
+             arm->SetActive(false);
+             armLink = arm->AddComponent<CharacterPartLink>();
+             armLink->part = CharacterPart::LeftArm;
+         },
+         {CharacterPart::LeftArm}},
+        {"the head switched off too",
+         [&] { head->SetActive(false); },
+         {CharacterPart::Head, CharacterPart::LeftArm}},
+        {"the head moved out of the figure",
+         [&] { head->transform().SetParent(&root->transform()); },
+         {}},
+        {"and back in",
+         [&] { head->transform().SetParent(&model); },
+         {CharacterPart::Head, CharacterPart::LeftArm}},
+        {"the arm's link destroyed", [&] { Destroy(armLink); }, {CharacterPart::Head}},
+        {"a switched-off leg put in by reparenting",
+         [&] {
+             leg = CreateGameObject("Leg");
+             leg->AddComponent<CharacterPartLink>()->part = CharacterPart::RightLeg;
+             leg->SetActive(false);
+             leg->transform().SetParent(&head->transform());
+         },
+         {CharacterPart::Head, CharacterPart::RightLeg}},
+        {"the head destroyed with all below it", [&] { Destroy(head); }, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        Run(2 * Frame);
+        Parts hidden;
+        for (CharacterPart p :
+             {CharacterPart::Head, CharacterPart::LeftArm, CharacterPart::RightLeg})
+            if (figure->IsPartHidden(p)) hidden.push_back(p);
+        EXPECT_EQ(hidden, step.hidden);
+    }
+}
 
 TEST_F(CharacterRendererTest, WalkingSwingsTheLegsInOppositePhaseAlongTheTravel) {
     struct Case {
