@@ -126,6 +126,57 @@ TEST_F(CharacterRendererTest, HiddenPartsFollowLinksAddedRemovedMovedAndSwitched
     }
 }
 
+// The bounds are kept while nothing they are made from changes: after each change they must be
+// those of the pose as it now is.
+TEST_F(CharacterRendererTest, BoundsFollowEveryChangeOfWhatThePoseIsMadeFrom) {
+    auto exact = [&] {
+        Vector3 lo(Mathf::Infinity), hi(-Mathf::Infinity);
+        for (const PosedPart& p : figure->Pose()) {
+            Bounds b = Bounds::Transformed({Vectors::zero, p.size * 0.5f}, p.world);
+            lo = glm::min(lo, b.min());
+            hi = glm::max(hi, b.max());
+        }
+        return Bounds::FromMinMax(lo, hi);
+    };
+    GameObject* head = CreateGameObject("Head", &figure->transform());
+    head->AddComponent<CharacterPartLink>()->part = CharacterPart::Head;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int frames;
+    };
+    const Step steps[] = {
+        {"standing", [] {}, 1},
+        {"still standing", [] {}, 3},
+        {"the root moved",
+         [&] {
+             root->transform().SetPosition({2, 0, -1});
+         },
+         0},
+        {"the figure turned", [&] { figure->transform().SetLocalRotation(Mathf::Euler(0, 40, 0)); },
+         0},
+        {"the root scaled", [&] { root->transform().SetLocalScale(Vector3(1.3f)); }, 0},
+        {"taller", [&] { figure->height = 2.2f; }, 0},
+        {"a bat held", [&] { figure->held = HeldWeapon::Bat; }, 1},
+        {"walking", [&] { animator->SetFloat("VelocityMagnitude", 0.8f); }, 5},
+        {"aiming up", [&] { animator->SetFloat("AimVertical", 30); }, 2},
+        {"swinging", [&] { animator->SetTrigger("Attack"); }, 4},
+        {"the head cut off", [&] { head->SetActive(false); }, 1},
+        {"a roach", [&] { figure->body = CharacterBody::Roach; }, 0},
+        {"dead", [&] { animator->SetTrigger("OnDead"); }, 30},
+        {"lying still", [] {}, 10},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        (void)figure->bounds();  // measured before the change
+        step.act();
+        Run(step.frames * Frame);
+        const Bounds want = exact(), got = figure->bounds();
+        EXPECT_EQ(got.center, want.center);
+        EXPECT_EQ(got.extents, want.extents);
+    }
+}
+
 TEST_F(CharacterRendererTest, WalkingSwingsTheLegsInOppositePhaseAlongTheTravel) {
     struct Case {
         const char* name;
