@@ -218,14 +218,12 @@ struct PhysicsWorld::Impl {
         unsigned layerMask = 0;
         btVector3 lo{0, 0, 0}, hi{0, 0, 0};
         std::vector<Neighbour> members;
-        unsigned gathering = 0;  // which gather the members are from
         const btCollisionObject* mover = nullptr;
         btVector3 moveLo{0, 0, 0}, moveHi{0, 0, 0};
-        unsigned listedFrom = 0;  // the gathering moveMembers was taken from; 0 for none
+        bool moveListed = false;  // moveMembers is the list for these members and this box
         std::vector<unsigned> moveMembers;
     };
     Neighbourhood neighbourhood;
-    unsigned gatherings = 0;
 
     // Whether the neighbourhood serves a query of the controller self over [lo, hi].
     bool NeighbourhoodHolds(const btCollisionObject& self, const btConvexShape& shape,

@@ -283,8 +283,7 @@ void PhysicsWorld::Impl::Gather(const btCollisionObject& self, const btConvexSha
     n.lo = lo;
     n.hi = hi;
     n.members.clear();
-    if (++gatherings == 0) ++gatherings;  // 0 stands for no list
-    n.gathering = gatherings;
+    n.moveListed = false;
     queryTrees.Watch(&self, layerMask, lo, hi);
     // The controller's filter (SweepCallback::needsCollision), read from the proxies' copies.
     queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
@@ -332,12 +331,12 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
         return cb.m_closestHitFraction > 0;
     };
     if (n.mover == &self && BoxHolds(n.moveLo, n.moveHi, test.sweptLo(), test.sweptHi())) {
-        if (n.listedFrom != n.gathering) {
+        if (!n.moveListed) {
             n.moveMembers.clear();
             for (unsigned i = 0; i < n.members.size(); ++i)
                 if (BoxesMeet(n.members[i].lo, n.members[i].hi, n.moveLo, n.moveHi))
                     n.moveMembers.push_back(i);
-            n.listedFrom = n.gathering;
+            n.moveListed = true;
         }
         for (unsigned i : n.moveMembers)
             if (!sweep(n.members[i])) break;
@@ -559,7 +558,7 @@ void PhysicsWorld::ExpectControllerSweeps(CharacterController& cc, const Vector3
     n.mover = r->object.get();
     n.moveLo = at + r->castLo - btVector3(across, down, across);
     n.moveHi = at + r->castHi + btVector3(across, up, across);
-    n.listedFrom = 0;
+    n.moveListed = false;
 }
 
 void PhysicsWorld::PlaceController(CharacterController& cc, const Vector3& centre) {
