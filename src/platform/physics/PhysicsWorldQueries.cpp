@@ -316,13 +316,15 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
     }
     // Either way the members are met in gathered order: those left off the move's list have
     // boxes apart from the whole move's, so this sweep's test would turn them away.
+    const btVector3 delta = to.getOrigin() - from.getOrigin();
     const auto sweep = [&](Neighbour& m) {
         if (!test.Meets(m.lo, m.hi, cb.m_closestHitFraction)) return true;
         if (m.kind == PairKind::Unknown)
             m.kind = DescribeUprightPair(shape, *m.proxy->object, m.pair) ? PairKind::Upright
                                                                           : PairKind::General;
         if (m.kind == PairKind::Upright) {
-            SweepUprightPair(m.pair, from.getOrigin(), to.getOrigin(), cb);
+            if (PassesWide(m.pair, from.getOrigin(), delta)) return true;
+            SweepUprightPairNear(m.pair, from.getOrigin(), to.getOrigin(), cb);
         } else {
             btCollisionObject* o = m.proxy->object;
             btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(),
