@@ -309,10 +309,18 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
         return;
     }
     Neighbourhood& n = neighbourhood;
+    const bool inMove =
+        n.mover == &self && BoxHolds(n.moveLo, n.moveHi, test.sweptLo(), test.sweptHi());
     if (!NeighbourhoodHolds(self, shape, layerMask, test.sweptLo(), test.sweptHi())) {
-        const btVector3 grow(reach, reach, reach);
-        Gather(self, shape, layerMask, test.sweptLo() - grow, test.sweptHi() + grow, cb.selfGroup,
-               cb.selfMask);
+        if (inMove && n.owner != &self) {
+            // What others gathered, or this controller before they moved: most likely the
+            // neighbours have moved since, and will again before its next move.
+            Gather(self, shape, layerMask, n.moveLo, n.moveHi, cb.selfGroup, cb.selfMask);
+        } else {
+            const btVector3 grow(reach, reach, reach);
+            Gather(self, shape, layerMask, test.sweptLo() - grow, test.sweptHi() + grow,
+                   cb.selfGroup, cb.selfMask);
+        }
     }
     // Either way the members are met in gathered order: those left off the move's list have
     // boxes apart from the whole move's, so this sweep's test would turn them away.
@@ -332,7 +340,7 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
         }
         return cb.m_closestHitFraction > 0;
     };
-    if (n.mover == &self && BoxHolds(n.moveLo, n.moveHi, test.sweptLo(), test.sweptHi())) {
+    if (inMove) {
         if (!n.moveListed) {
             n.moveMembers.clear();
             for (unsigned i = 0; i < n.members.size(); ++i)

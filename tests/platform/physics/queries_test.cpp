@@ -409,9 +409,9 @@ TEST_F(ControllerQueryTest, SweepsMeetWhatAFreshWorldMeetsWhateverTheMoveExpecte
     auto* cc = Controller({0, 0.08f, 0}, 8, "mover");
     auto* other = Controller({-10, 0.08f, -10}, 8, "elsewhere");
     PhysicsWorld& physics = PhysicsWorld::Of(world.scene());
-    enum class Expect { Nothing, TheMove, TooLittle, ForAnother, Stale };
-    for (Expect expect :
-         {Expect::Nothing, Expect::TheMove, Expect::TooLittle, Expect::ForAnother, Expect::Stale}) {
+    enum class Expect { Nothing, TheMove, TheMoveAfterAnother, TooLittle, ForAnother, Stale };
+    for (Expect expect : {Expect::Nothing, Expect::TheMove, Expect::TheMoveAfterAnother,
+                          Expect::TooLittle, Expect::ForAnother, Expect::Stale}) {
         for (const Sweep& s : Sweeps()) {
             SCOPED_TRACE(testing::Message() << s.what << ", expectation " << int(expect));
             cc->transform().SetPosition(s.feet);
@@ -421,6 +421,12 @@ TEST_F(ControllerQueryTest, SweepsMeetWhatAFreshWorldMeetsWhateverTheMoveExpecte
             switch (expect) {
                 case Expect::Nothing:
                     break;
+                case Expect::TheMoveAfterAnother: {  // gathered for the other just before
+                    SweepHit hit;
+                    const Vector3 c = physics.ControllerCentre(*other);
+                    physics.SweepController(*other, c, c + Vector3(0.1f, 0, 0), hit);
+                }
+                    [[fallthrough]];
                 case Expect::TheMove:  // as a move by delta expects, which holds the sweeps
                     physics.ExpectControllerSweeps(
                         *cc, centre, 0.3f + std::max(s.delta.y, 0.0f) + stride + 0.08f,
