@@ -221,6 +221,8 @@ struct PhysicsWorld::Impl {
         const btCollisionObject* mover = nullptr;
         btVector3 moveLo{0, 0, 0}, moveHi{0, 0, 0};
         bool moveListed = false;  // moveMembers is the list for these members and this box
+        int movesServed = 0;      // moves whose sweeps these members answered
+        int singleMoves = 0;      // gathers in a row before these that served one move or none
         std::vector<unsigned> moveMembers;
     };
     Neighbourhood neighbourhood;

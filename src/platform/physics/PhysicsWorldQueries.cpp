@@ -284,6 +284,8 @@ void PhysicsWorld::Impl::Gather(const btCollisionObject& self, const btConvexSha
     n.hi = hi;
     n.members.clear();
     n.moveListed = false;
+    n.singleMoves = n.movesServed <= 1 ? std::min(n.singleMoves + 1, 1 << 20) : 0;
+    n.movesServed = 0;
     queryTrees.Watch(&self, layerMask, lo, hi);
     // The controller's filter (SweepCallback::needsCollision), read from the proxies' copies.
     queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
@@ -312,9 +314,11 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
     const bool inMove =
         n.mover == &self && BoxHolds(n.moveLo, n.moveHi, test.sweptLo(), test.sweptHi());
     if (!NeighbourhoodHolds(self, shape, layerMask, test.sweptLo(), test.sweptHi())) {
-        if (inMove && n.owner != &self) {
-            // What others gathered, or this controller before they moved: most likely the
-            // neighbours have moved since, and will again before its next move.
+        if (inMove && n.owner != &self && n.movesServed <= 1 && n.singleMoves >= 4) {
+            // Where each controller moves once among others that move (a crowd walking), what
+            // is gathered serves one move only: just the box its sweeps stay in. Where some
+            // make many short moves in a row (pushes), the box around the first sweep serves
+            // the moves after it too.
             Gather(self, shape, layerMask, n.moveLo, n.moveHi, cb.selfGroup, cb.selfMask);
         } else {
             const btVector3 grow(reach, reach, reach);
@@ -342,6 +346,7 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
     };
     if (inMove) {
         if (!n.moveListed) {
+            ++n.movesServed;
             n.moveMembers.clear();
             for (unsigned i = 0; i < n.members.size(); ++i)
                 if (BoxesMeet(n.members[i].lo, n.members[i].hi, n.moveLo, n.moveHi))

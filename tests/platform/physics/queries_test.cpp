@@ -421,10 +421,14 @@ TEST_F(ControllerQueryTest, SweepsMeetWhatAFreshWorldMeetsWhateverTheMoveExpecte
             switch (expect) {
                 case Expect::Nothing:
                     break;
-                case Expect::TheMoveAfterAnother: {  // gathered for the other just before
-                    SweepHit hit;
-                    const Vector3 c = physics.ControllerCentre(*other);
-                    physics.SweepController(*other, c, c + Vector3(0.1f, 0, 0), hit);
+                case Expect::TheMoveAfterAnother: {
+                    // Gathered for the other just before, after a run of gathers that served
+                    // no move each, as in a crowd where everyone moves once.
+                    for (CharacterController* asker : {cc, other, cc, other, cc, other}) {
+                        SweepHit hit;
+                        const Vector3 c = physics.ControllerCentre(*asker);
+                        physics.SweepController(*asker, c, c + Vector3(0.1f, 0, 0), hit);
+                    }
                 }
                     [[fallthrough]];
                 case Expect::TheMove:  // as a move by delta expects, which holds the sweeps
