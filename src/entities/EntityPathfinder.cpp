@@ -125,13 +125,12 @@ void EntityPathfinder::Avoid() {
         if (!e) continue;                              // destroyed since the last query
         engine::Vector3 pos = transform().position();  // earlier pushes moved it
         engine::Vector3 other = e->transform().position();
+        if (!(glm::length(other - pos) < _avoidRange)) continue;
         engine::Vector3 away = engine::Mathf::Normalized(pos - other);
-        if (engine::Mathf::Angle(away, _moveDirection) > 90)
+        if (engine::Mathf::AngleExceedsRight(away, _moveDirection))
             away = engine::Vector3(_moveDirection.z, 0, -_moveDirection.x);
-        if (glm::length(other - pos) < _avoidRange) {
-            MoveInDirectionUnprocessed(away, _avoidSpeed);
-            ++_avoidPushes;
-        }
+        MoveInDirectionUnprocessed(away, _avoidSpeed);
+        ++_avoidPushes;
     }
 }
 

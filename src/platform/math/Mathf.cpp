@@ -117,6 +117,16 @@ float Angle(const Vector3& from, const Vector3& to) {
     return std::atan2(glm::length(glm::cross(from, to)), glm::dot(from, to)) * Rad2Deg;
 }
 
+bool AngleExceedsRight(const Vector3& from, const Vector3& to) {
+    const float ff = glm::dot(from, from), tt = glm::dot(to, to);
+    if (ff < 1e-15f || tt < 1e-15f) return false;  // Angle gives 0
+    // Angle's arctangent has the same dot as its cosine side: beyond a thousandth of the
+    // lengths' product from zero, it lies more than 0.05 degrees from 90, far past rounding.
+    const float dot = glm::dot(from, to);
+    if (dot * dot > 1e-6f * ff * tt) return dot < 0;
+    return Angle(from, to) > 90;
+}
+
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
     float angle = Angle(from, to);
     return glm::dot(axis, glm::cross(from, to)) < 0.0f ? -angle : angle;

@@ -57,6 +57,9 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
 // The unsigned angle between two directions, 0..180; 0 when either is (nearly) zero.
 float Angle(const Vector3& from, const Vector3& to);
+// Angle(from, to) > 90, always the same answer; the arctangent is taken only where the angle
+// is too near a right angle for the dot product's sign to settle it past rounding.
+bool AngleExceedsRight(const Vector3& from, const Vector3& to);
 // Angle(from, to) with the sign of the turn about axis (left-hand rule): SignedAngle(forward,
 // right, up) is +90.
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);

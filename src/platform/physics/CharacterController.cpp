@@ -59,10 +59,8 @@ struct Attempt {
 
 class Mover {
 public:
-    Mover(CharacterController& cc, PhysicsWorld& world)
-        : _cc(cc),
-          _world(world),
-          _cosLimit(std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)))) {}
+    Mover(CharacterController& cc, PhysicsWorld& world, float cosLimit)
+        : _cc(cc), _world(world), _cosLimit(cosLimit) {}
 
     Attempt Run(const Vector3& start, const Vector3& delta, float stepUp) {
         Attempt a;
@@ -194,9 +192,23 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
         from += push + push / pl * std::min(skinWidth, 0.01f);
     }
 
-    Mover mover(*this, world);
+    // A crowd's avoidance makes dozens of moves per character a frame at the same limit.
+    if (!(slopeLimit == _cosSlopeOf)) {
+        _cosSlopeOf = slopeLimit;
+        _cosSlope = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+    }
+    Mover mover(*this, world, _cosSlope);
     const bool sideways = delta.x * delta.x + delta.z * delta.z > MinMove * MinMove;
     const float stepUp = sideways ? std::max(stepOffset, 0.0f) : 0.0f;
+    {
+        // Every sweep below stays this near the start: the rise, then slides no longer than
+        // the stride (which may climb or sink), then the descent back to no lower than the
+        // stride and the move's own fall below the start, each sweep a skin further.
+        const float stride = std::sqrt(delta.x * delta.x + delta.z * delta.z);
+        const float skin = std::max(skinWidth, 0.0f);
+        world.ExpectControllerSweeps(*this, from, stepUp + std::max(delta.y, 0.0f) + stride + skin,
+                                     stride + skin, std::max(-delta.y, 0.0f) + stride + 2 * skin);
+    }
     Attempt a = mover.Run(from, delta, stepUp);
     // Stepping up must not become a way up a slope too steep to walk.
     if (stepUp > 0 && a.steepLanding && a.position.y > from.y + std::max(delta.y, 0.0f) + 1e-4f)

@@ -71,6 +71,8 @@ private:
     Vector3 _lastCentre{0, 0, 0};
     CollisionFlags _flags = CollisionFlags::None;
     Vector3 _velocity{0, 0, 0};
+    // The cosine of slopeLimit as last worked out, and the limit it was worked out for.
+    float _cosSlopeOf = -1, _cosSlope = 0;
 };
 
 }  // namespace engine

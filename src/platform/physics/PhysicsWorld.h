@@ -81,6 +81,11 @@ public:
     // The nearest blocking surface between from and to (capsule centres).
     bool SweepController(CharacterController& cc, const Vector3& from, const Vector3& to,
                          SweepHit& hit);
+    // The sweeps that follow (until the next call) stay, capsule and all, within reach of
+    // the capsule at centre: up, across (x and z) and down, in world units. What they may
+    // meet is picked out once for all of them; a sweep that leaves that box looks further.
+    void ExpectControllerSweeps(CharacterController& cc, const Vector3& centre, float up,
+                                float across, float down);
     // How far the capsule at centre must move to stop overlapping blocking colliders.
     Vector3 ControllerPenetration(CharacterController& cc, const Vector3& centre);
     // Moves the capsule to centre now (the transform follows separately).

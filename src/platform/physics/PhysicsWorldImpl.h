@@ -44,6 +44,16 @@ enum RecordKind { ColliderRecordKind = 1, BodyRecordKind = 2 };
 
 struct ObjectLink;
 
+// What Bullet's general test found for one pair a trigger met, kept while neither side moves:
+// a resting piece on the floor is tested with the same figures step after step.
+struct TriggerMemo {
+    const btCollisionObject* other;
+    const btCollisionShape* otherShape;
+    btTransform triggerAt, otherAt;
+    std::uint64_t removals;           // PhysicsWorld::Impl::removals when it was found
+    std::vector<Collider*> touching;  // every contact at or below zero distance
+};
+
 // The physics side of one enabled collider: a standalone object of its own, or a child of
 // its body's compound shape (childIndex, no object), never both.
 struct ColliderRecord {
@@ -63,6 +73,8 @@ struct ColliderRecord {
     QueryProxy query;  // standalone objects only
     // A controller's capsule box about its centre, which every one of its sweeps starts from.
     btVector3 castLo{0, 0, 0}, castHi{0, 0, 0};
+    // A trigger's memos of the last step, and those of this one being made.
+    std::vector<TriggerMemo> memos, nextMemos;
 };
 
 // The physics side of one enabled rigid body.
@@ -117,6 +129,8 @@ struct PhysicsWorld::Impl {
     std::vector<ObjectLink*> dirty;
     ObjectLink* writingBack = nullptr;
     bool tearingDown = false;
+    // Counts the records taken out of Bullet: a memo made before then may name their colliders.
+    std::uint64_t removals = 0;
 
     // Current trigger overlaps as (trigger, other), sorted by creation order.
     std::vector<std::pair<Collider*, Collider*>> pairs;
@@ -149,6 +163,8 @@ struct PhysicsWorld::Impl {
 
     // The broadphase box and the query tree leaf of a standalone object that moved.
     void UpdateBoxes(btCollisionObject& o, QueryProxy& q);
+    // The same for an object whose shape's box [lo, hi] is known.
+    void UpdateBoxes(btCollisionObject& o, QueryProxy& q, const btVector3& lo, const btVector3& hi);
     void Sync(ObjectLink& l);
     void SyncAll();
     void Step(float dt);
@@ -176,9 +192,12 @@ struct PhysicsWorld::Impl {
     void ControllerSweep(const btCollisionObject& self, btScalar reach, unsigned layerMask,
                          const btConvexShape& shape, const btVector3& elo, const btVector3& ehi,
                          const btTransform& from, const btTransform& to, SweepCallback& cb);
-    // Contacts of query (not in the world) with the objects on the masked layers near it.
-    void ContactQuery(unsigned layerMask, btCollisionObject& query,
-                      btCollisionWorld::ContactResultCallback& cb);
+    // Contacts of a controller's own object, moved to where its box is [lo, hi], with the
+    // objects its filter lets it meet, from its neighbourhood (gathered reach around the box
+    // if need be).
+    void ControllerContacts(btCollisionObject& self, btScalar reach, int selfGroup, int selfMask,
+                            const btVector3& lo, const btVector3& hi,
+                            btCollisionWorld::ContactResultCallback& cb);
     // The colliders on the masked layers that the sphere touches or overlaps, unsorted; the
     // query object stands for the sphere where the general test is needed.
     void SphereOverlapQuery(unsigned layerMask, const btVector3& centre, btScalar radius,
@@ -203,17 +222,30 @@ struct PhysicsWorld::Impl {
         PairKind kind;
         UprightPair pair;  // for Upright
     };
+    // The sweeps of one move all lie in a box known before the first (ExpectControllerSweeps):
+    // the members whose boxes meet it are listed once, in order, and a sweep inside that box
+    // scans only those. A crowd's pushes are short moves among many neighbours, most of which
+    // no sweep of the move can reach.
     struct Neighbourhood {
         const btCollisionObject* owner = nullptr;
         const btConvexShape* shape = nullptr;
         unsigned layerMask = 0;
         btVector3 lo{0, 0, 0}, hi{0, 0, 0};
         std::vector<Neighbour> members;
+        const btCollisionObject* mover = nullptr;
+        btVector3 moveLo{0, 0, 0}, moveHi{0, 0, 0};
+        bool moveListed = false;  // moveMembers is the list for these members and this box
+        int movesServed = 0;      // moves whose sweeps these members answered
+        int singleMoves = 0;      // gathers in a row before these that served one move or none
+        std::vector<unsigned> moveMembers;
     };
     Neighbourhood neighbourhood;
 
+    // Whether the neighbourhood serves a query of the controller self over [lo, hi].
+    bool NeighbourhoodHolds(const btCollisionObject& self, const btConvexShape& shape,
+                            unsigned layerMask, const btVector3& lo, const btVector3& hi) const;
     void Gather(const btCollisionObject& self, const btConvexShape& shape, unsigned layerMask,
-                const btVector3& lo, const btVector3& hi, const SweepCallback& cb);
+                const btVector3& lo, const btVector3& hi, int selfGroup, int selfMask);
 };
 
 }  // namespace engine

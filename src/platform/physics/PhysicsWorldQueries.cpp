@@ -264,9 +264,18 @@ void PhysicsWorld::Impl::SweepQuery(unsigned layerMask, const btConvexShape& sha
         });
 }
 
+bool PhysicsWorld::Impl::NeighbourhoodHolds(const btCollisionObject& self,
+                                            const btConvexShape& shape, unsigned layerMask,
+                                            const btVector3& lo, const btVector3& hi) const {
+    const Neighbourhood& n = neighbourhood;
+    return n.owner == &self && n.shape == &shape && n.layerMask == layerMask &&
+           queryTrees.watchIntact() && queryTrees.watchOwner() == &self &&
+           BoxHolds(n.lo, n.hi, lo, hi);
+}
+
 void PhysicsWorld::Impl::Gather(const btCollisionObject& self, const btConvexShape& shape,
                                 unsigned layerMask, const btVector3& lo, const btVector3& hi,
-                                const SweepCallback& cb) {
+                                int selfGroup, int selfMask) {
     Neighbourhood& n = neighbourhood;
     n.owner = &self;
     n.shape = &shape;
@@ -274,11 +283,14 @@ void PhysicsWorld::Impl::Gather(const btCollisionObject& self, const btConvexSha
     n.lo = lo;
     n.hi = hi;
     n.members.clear();
+    n.moveListed = false;
+    n.singleMoves = n.movesServed <= 1 ? std::min(n.singleMoves + 1, 1 << 20) : 0;
+    n.movesServed = 0;
     queryTrees.Watch(&self, layerMask, lo, hi);
     // The controller's filter (SweepCallback::needsCollision), read from the proxies' copies.
     queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
-        if (q.object != &self && !q.noContactResponse && (cb.selfGroup & q.mask) &&
-            (q.group & cb.selfMask)) {
+        if (q.object != &self && !q.noContactResponse && (selfGroup & q.mask) &&
+            (q.group & selfMask)) {
             Neighbour& m = n.members.emplace_back();
             m.lo = q.lo;
             m.hi = q.hi;
@@ -299,37 +311,69 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
         return;
     }
     Neighbourhood& n = neighbourhood;
-    if (n.owner != &self || n.shape != &shape || n.layerMask != layerMask ||
-        !queryTrees.watchIntact() || queryTrees.watchOwner() != &self ||
-        !BoxHolds(n.lo, n.hi, test.sweptLo(), test.sweptHi())) {
-        const btVector3 grow(reach, reach, reach);
-        Gather(self, shape, layerMask, test.sweptLo() - grow, test.sweptHi() + grow, cb);
+    const bool inMove =
+        n.mover == &self && BoxHolds(n.moveLo, n.moveHi, test.sweptLo(), test.sweptHi());
+    if (!NeighbourhoodHolds(self, shape, layerMask, test.sweptLo(), test.sweptHi())) {
+        if (inMove && n.owner != &self && n.movesServed <= 1 && n.singleMoves >= 4) {
+            // Where each controller moves once among others that move (a crowd walking), what
+            // is gathered serves one move only: just the box its sweeps stay in. Where some
+            // make many short moves in a row (pushes), the box around the first sweep serves
+            // the moves after it too.
+            Gather(self, shape, layerMask, n.moveLo, n.moveHi, cb.selfGroup, cb.selfMask);
+        } else {
+            const btVector3 grow(reach, reach, reach);
+            Gather(self, shape, layerMask, test.sweptLo() - grow, test.sweptHi() + grow,
+                   cb.selfGroup, cb.selfMask);
+        }
     }
-    for (Neighbour& m : n.members) {
-        if (!test.Meets(m.lo, m.hi, cb.m_closestHitFraction)) continue;
+    // Either way the members are met in gathered order: those left off the move's list have
+    // boxes apart from the whole move's, so this sweep's test would turn them away.
+    const btVector3 delta = to.getOrigin() - from.getOrigin();
+    const auto sweep = [&](Neighbour& m) {
+        if (!test.Meets(m.lo, m.hi, cb.m_closestHitFraction)) return true;
         if (m.kind == PairKind::Unknown)
             m.kind = DescribeUprightPair(shape, *m.proxy->object, m.pair) ? PairKind::Upright
                                                                           : PairKind::General;
         if (m.kind == PairKind::Upright) {
-            SweepUprightPair(m.pair, from.getOrigin(), to.getOrigin(), cb);
+            if (PassesWide(m.pair, from.getOrigin(), delta)) return true;
+            SweepUprightPairNear(m.pair, from.getOrigin(), to.getOrigin(), cb);
         } else {
             btCollisionObject* o = m.proxy->object;
             btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(),
                                                 o->getWorldTransform(), cb, 0);
         }
-        if (!(cb.m_closestHitFraction > 0)) break;
+        return cb.m_closestHitFraction > 0;
+    };
+    if (inMove) {
+        if (!n.moveListed) {
+            ++n.movesServed;
+            n.moveMembers.clear();
+            for (unsigned i = 0; i < n.members.size(); ++i)
+                if (BoxesMeet(n.members[i].lo, n.members[i].hi, n.moveLo, n.moveHi))
+                    n.moveMembers.push_back(i);
+            n.moveListed = true;
+        }
+        for (unsigned i : n.moveMembers)
+            if (!sweep(n.members[i])) break;
+        return;
     }
+    for (Neighbour& m : n.members)
+        if (!sweep(m)) break;
 }
 
-// Contacts of query (not in the world) with the objects on the masked layers near it.
-void PhysicsWorld::Impl::ContactQuery(unsigned layerMask, btCollisionObject& query,
-                                      btCollisionWorld::ContactResultCallback& cb) {
-    btVector3 lo, hi;
-    query.getCollisionShape()->getAabb(query.getWorldTransform(), lo, hi);
-    queryTrees.Box(layerMask, lo, hi, [&](QueryProxy& q) {
-        if (q.object != &query && cb.needsCollision(q.object->getBroadphaseHandle()))
-            world.contactPairTest(&query, q.object, cb);
-    });
+void PhysicsWorld::Impl::ControllerContacts(btCollisionObject& self, btScalar reach, int selfGroup,
+                                            int selfMask, const btVector3& lo, const btVector3& hi,
+                                            btCollisionWorld::ContactResultCallback& cb) {
+    const auto& shape = *static_cast<const btConvexShape*>(self.getCollisionShape());
+    const unsigned layerMask = static_cast<unsigned>(selfMask);
+    if (!NeighbourhoodHolds(self, shape, layerMask, lo, hi)) {
+        const btVector3 grow(reach, reach, reach);
+        Gather(self, shape, layerMask, lo - grow, hi + grow, selfGroup, selfMask);
+    }
+    // The members are the objects a walk of the trees over [lo, hi] with the controller's
+    // filter would meet, in the same order.
+    for (const Neighbour& m : neighbourhood.members)
+        if (BoxesMeet(m.lo, m.hi, lo, hi)) world.contactPairTest(&self, m.proxy->object, cb);
 }
 
 // The colliders on the masked layers that the sphere touches or overlaps, unsorted; the
@@ -509,18 +553,36 @@ Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vecto
     cb.self = &o;
     cb.selfGroup = o.getBroadphaseHandle()->m_collisionFilterGroup;
     cb.selfMask = o.getBroadphaseHandle()->m_collisionFilterMask;
-    _impl->ContactQuery(static_cast<unsigned>(cb.selfMask), o, cb);
+    // The capsule's box, as its shape gives it for an upright capsule at centre.
+    const btVector3 at = ToBt(centre);
+    const float reach = std::max(cc.stepOffset, 0.0f) + std::max(cc.skinWidth, 0.0f);
+    _impl->ControllerContacts(o, reach, cb.selfGroup, cb.selfMask, at + r->castLo, at + r->castHi,
+                              cb);
     o.setWorldTransform(saved);
     btVector3 push(0, 0, 0);
     for (auto& e : cb.deepest) push += e.push;
     return FromBt(push);
 }
 
+void PhysicsWorld::ExpectControllerSweeps(CharacterController& cc, const Vector3& centre, float up,
+                                          float across, float down) {
+    const ColliderRecord* r = cc._record;
+    if (!r || !r->object) return;
+    Impl::Neighbourhood& n = _impl->neighbourhood;
+    const btVector3 at = ToBt(centre);
+    n.mover = r->object.get();
+    n.moveLo = at + r->castLo - btVector3(across, down, across);
+    n.moveHi = at + r->castHi + btVector3(across, up, across);
+    n.moveListed = false;
+}
+
 void PhysicsWorld::PlaceController(CharacterController& cc, const Vector3& centre) {
     ColliderRecord* r = cc._record;
     if (!r || !r->object) return;
-    r->object->setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(centre)));
-    _impl->UpdateBoxes(*r->object, r->query);
+    const btVector3 at = ToBt(centre);
+    r->object->setWorldTransform(btTransform(btMatrix3x3::getIdentity(), at));
+    // The capsule's box, as its shape gives it for an upright capsule at centre.
+    _impl->UpdateBoxes(*r->object, r->query, at + r->castLo, at + r->castHi);
 }
 
 }  // namespace engine

@@ -34,6 +34,11 @@ bool DynamicBodyMeets(btDiscreteDynamicsWorld& world, const btVector3& lo, const
 void PhysicsWorld::Impl::UpdateBoxes(btCollisionObject& o, QueryProxy& q) {
     btVector3 lo, hi;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    UpdateBoxes(o, q, lo, hi);
+}
+
+void PhysicsWorld::Impl::UpdateBoxes(btCollisionObject& o, QueryProxy& q, const btVector3& lo,
+                                     const btVector3& hi) {
     // The most a leaf grows past the box it is given.
     const btVector3 g(2 * gDbvtMargin, 2 * gDbvtMargin, 2 * gDbvtMargin);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,

@@ -43,7 +43,6 @@ public:
     SegmentTest(const btVector3& from, const btVector3& to, const btVector3& elo,
                 const btVector3& ehi)
         : _from(from), _delta(to - from), _elo(elo), _ehi(ehi) {
-        for (int k = 0; k < 3; ++k) _inverse[k] = _delta[k] == 0 ? 0 : 1 / _delta[k];
         _sweptLo = from;
         _sweptHi = from;
         _sweptLo.setMin(to);
@@ -51,6 +50,8 @@ public:
         _sweptLo += elo;
         _sweptHi += ehi;
         _exact = _delta.length2() > (ehi - elo).length2();
+        if (_exact)
+            for (int k = 0; k < 3; ++k) _inverse[k] = _delta[k] == 0 ? 0 : 1 / _delta[k];
     }
 
     bool exact() const { return _exact; }
@@ -168,6 +169,10 @@ private:
                 const btDbvtNode* n = *--top;
                 if (!enter(n)) continue;
                 if (n->isinternal()) {
+                    // The nodes lie wherever they were allocated: fetch both while the first
+                    // is tested.
+                    __builtin_prefetch(n->childs[1]);
+                    __builtin_prefetch(n->childs[0]);
                     *top++ = n->childs[1];
                     *top++ = n->childs[0];
                 } else if (!leaf(*static_cast<QueryProxy*>(n->data))) {

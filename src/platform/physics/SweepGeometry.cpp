@@ -148,22 +148,6 @@ bool PointMeetsRoundedBox(const btVector3& p, const btVector3& d, const btVector
     return true;
 }
 
-// Whether the point p + t d, t in [0, 1], stays further than reach from the vertical line
-// through centre, by more than any rounding in the exact test could make up: a crowd's
-// neighbours are mostly near enough for their boxes to meet and too far for their shapes to.
-// Every hit the exact test reports lies within reach of that line, so the pairs this turns
-// away are exactly pairs it would have missed.
-bool PassesWide(const btVector3& p, const btVector3& d, const btVector3& centre, btScalar reach) {
-    constexpr btScalar Slack = 0.01f;  // world units, far above float rounding at level sizes
-    const btScalar wx = centre.x() - p.x(), wz = centre.z() - p.z();
-    const btScalar dd = d.x() * d.x() + d.z() * d.z();
-    btScalar s = dd > 0 ? (wx * d.x() + wz * d.z()) / dd : 0;
-    s = std::clamp<btScalar>(s, 0, 1);
-    const btScalar ex = wx - s * d.x(), ez = wz - s * d.z();
-    const btScalar limit = reach + Slack;
-    return ex * ex + ez * ez > limit * limit;
-}
-
 }  // namespace
 
 bool DescribeUprightPair(const btConvexShape& castShape, const btCollisionObject& object,
@@ -198,8 +182,13 @@ bool DescribeUprightPair(const btConvexShape& castShape, const btCollisionObject
 
 void SweepUprightPair(const UprightPair& pair, const btVector3& from, const btVector3& to,
                       btCollisionWorld::ConvexResultCallback& cb) {
+    if (PassesWide(pair, from, to - from)) return;
+    SweepUprightPairNear(pair, from, to, cb);
+}
+
+void SweepUprightPairNear(const UprightPair& pair, const btVector3& from, const btVector3& to,
+                          btCollisionWorld::ConvexResultCallback& cb) {
     const btTransform& t = pair.transform;
-    if (PassesWide(from, to - from, t.getOrigin(), pair.wideReach)) return;
     const btMatrix3x3 toLocal = t.getBasis().transpose();
     const btVector3 p = t.invXform(from);
     const btVector3 d = toLocal * (to - from);

@@ -37,10 +37,30 @@ struct UprightPair {
 bool DescribeUprightPair(const btConvexShape& castShape, const btCollisionObject& object,
                          UprightPair& out);
 
+// Whether the cast of pair from p to p + d stays further than the pair's reach from the
+// vertical line through its object, by more than any rounding in the exact test could make
+// up: a crowd's neighbours are mostly near enough for their boxes to meet and too far for
+// their shapes to. Every hit the exact test reports lies within that reach, so the pairs this
+// turns away are exactly pairs it would have missed. Inline: most of a crowd's pairs end here.
+inline bool PassesWide(const UprightPair& pair, const btVector3& p, const btVector3& d) {
+    constexpr btScalar Slack = 0.01f;  // world units, far above float rounding at level sizes
+    const btVector3& centre = pair.transform.getOrigin();
+    const btScalar wx = centre.x() - p.x(), wz = centre.z() - p.z();
+    const btScalar dd = d.x() * d.x() + d.z() * d.z();
+    btScalar s = dd > 0 ? (wx * d.x() + wz * d.z()) / dd : 0;
+    s = std::clamp<btScalar>(s, 0, 1);
+    const btScalar ex = wx - s * d.x(), ez = wz - s * d.z();
+    const btScalar limit = pair.wideReach + Slack;
+    return ex * ex + ez * ez > limit * limit;
+}
+
 // Sweeps the cast of pair, upright with an identity turn, from -> to against its object,
 // reporting to cb like the general convex cast does.
 void SweepUprightPair(const UprightPair& pair, const btVector3& from, const btVector3& to,
                       btCollisionWorld::ConvexResultCallback& cb);
+// The same for a pair that does not pass wide of the cast.
+void SweepUprightPairNear(const UprightPair& pair, const btVector3& from, const btVector3& to,
+                          btCollisionWorld::ConvexResultCallback& cb);
 
 // Sweeps an upright cast shape (identity turn) from -> to against object, reporting to cb
 // like the general convex cast does. False when the pair is not one this handles.

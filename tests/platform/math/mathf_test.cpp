@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Random.h"
@@ -175,6 +176,52 @@ TEST(Mathf, SignedAngleFollowsTheLeftHandedFrame) {
         EXPECT_NEAR(SignedAngle(c.from, c.to, c.axis), c.expected, 1e-4f) << c.what;
         EXPECT_NEAR(Angle(c.from, c.to), std::fabs(c.expected), 1e-4f) << c.what;
     }
+}
+
+TEST(Mathf, AngleExceedsRightAgreesWithTheAngleEvenAtTheRightAngleItself) {
+    // Where the dot product alone decides, the answer must still be the arctangent's,
+    // including right at 90 degrees where rounding could tip either way.
+    std::vector<std::pair<Vector3, Vector3>> pairs = {
+        {Vectors::forward, Vectors::right},
+        {Vectors::forward, Vectors::back},
+        {Vectors::forward, Vectors::forward},
+        {Vectors::zero, Vectors::back},
+        {Vectors::back, Vectors::zero},
+        {{0, 0, 3e-8f}, {0, 0, -1}},  // just under the length Angle calls zero
+        {{0, 0, 4e-8f}, {0, 0, -1}},  // just over it
+        {{1, 0, 1e-7f}, {0, 0, 1}},   // a hair either side of a right angle
+        {{1, 0, -1e-7f}, {0, 0, 1}},
+        {{1, 1e-3f, -1e-4f}, {0, 0, 1}},
+        {{1e20f, 0, -1e16f}, {0, 0, 1e-3f}},
+    };
+    // Unit directions in the floor's plane one ulp-ish step around each right angle, as an
+    // avoidance push meets them, against moves at a spread of lengths and headings.
+    for (int k = 0; k < 4; ++k)
+        for (int step = -40; step <= 40; ++step) {
+            const double a = (k + 0.5) * 1.5707963267948966 + step * 1e-8 * (step % 7 + 1);
+            const Vector3 away(static_cast<float>(std::cos(a)), 0, static_cast<float>(std::sin(a)));
+            for (float length : {1.0f, 0.3f, 7.0f}) {
+                const double b = a - 1.5707963267948966 + step * 3e-5;
+                pairs.push_back({away, Vector3(static_cast<float>(std::cos(b)) * length, 0,
+                                               static_cast<float>(std::sin(b)) * length)});
+            }
+        }
+    for (int i = 0; i < 2000; ++i) {  // and any directions at all
+        const double a = i * 0.7853981633974483 * 1.0000001, b = i * 2.399963229728653;
+        pairs.push_back(
+            {Vector3(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(b)),
+                     static_cast<float>(std::sin(a))),
+             Vector3(static_cast<float>(std::cos(b)), 0.5f, static_cast<float>(std::sin(b + a)))});
+    }
+    int nearRight = 0;
+    for (const auto& [from, to] : pairs) {
+        const float angle = Angle(from, to);
+        if (std::abs(angle - 90) < 1e-3f) ++nearRight;
+        EXPECT_EQ(AngleExceedsRight(from, to), angle > 90)
+            << from.x << " " << from.y << " " << from.z << " / " << to.x << " " << to.y << " "
+            << to.z << ": " << angle;
+    }
+    EXPECT_GT(nearRight, 10) << "the table must reach the right angle's edge";
 }
 
 TEST(Mathf, ClampMagnitudeAndNormalizedKeepShortAndZeroVectors) {

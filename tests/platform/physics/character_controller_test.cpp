@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
 
 namespace physics_test {
@@ -253,6 +254,59 @@ TEST_F(ControllerTest, TriggersDoNotBlockAndDisabledControllersDoNotMove) {
     auto* other = Controller({before.x - 3, 0.1f, 0}, 8, "other");
     for (int i = 0; i < 60; ++i) other->Move(Vector3(6 * Frame, -0.01f, 0));
     EXPECT_GT(other->transform().position().x, before.x + 1);
+}
+
+// A crowd's moves come one after another among the same neighbours: each reuses what the
+// last move of the same controller gathered, and its overlap test and its sweeps share one
+// gathering. A crowd whose every move must gather afresh (another controller asks in between)
+// ends in the same places to the bit.
+TEST_F(ControllerTest, ACrowdEndsTheSameWhenEveryMoveGathersAfresh) {
+    auto play = [this](bool gatherEachMove) {
+        World local;
+        Box({0, -0.5f, 0}, {40, 1, 40});
+        Box({3.2f, 1, 0}, {0.5f, 2, 8}, 7, "wall");
+        Box({-3, 0.15f, 0}, {1, 0.3f, 8}, 7, "step");
+        std::vector<CharacterController*> crowd;
+        for (int i = 0; i < 25; ++i)  // shoulder to shoulder, some overlapping
+            crowd.push_back(Controller({(i % 5) * 0.95f - 1.9f, 0.08f, (i / 5) * 1.02f - 2.0f}));
+        CharacterController* asker = Controller({15, 0.08f, 15}, 8, "asker");
+        PhysicsWorld& physics = PhysicsWorld::Of(local.scene());
+        for (int frame = 0; frame < 40; ++frame) {
+            for (std::size_t i = 0; i < crowd.size(); ++i) {
+                // A walk towards the wall or the step, then a push away from each of the
+                // neighbours, one move each.
+                const float side = i % 2 ? 1.0f : -1.0f;
+                const Vector3 p = crowd[i]->transform().position();
+                std::vector<Vector3> moves = {Vector3(side * 4 * Frame, -0.05f, 0.3f * Frame)};
+                for (CharacterController* other : crowd) {
+                    const Vector3 d = p - other->transform().position();
+                    const float l = std::sqrt(d.x * d.x + d.z * d.z);
+                    if (other != crowd[i] && l < 1.5f && l > 1e-4f)
+                        moves.push_back(Vector3(d.x, 0, d.z) / l * (2 * Frame));
+                }
+                for (const Vector3& m : moves) {
+                    if (gatherEachMove) {
+                        SweepHit hit;
+                        const Vector3 c = physics.ControllerCentre(*asker);
+                        physics.SweepController(*asker, c, c + Vector3(0.1f, 0, 0), hit);
+                    }
+                    crowd[i]->Move(m);
+                }
+            }
+            local.Step(Frame);
+        }
+        std::vector<Vector3> where;
+        for (CharacterController* cc : crowd) where.push_back(cc->transform().position());
+        return where;
+    };
+    const std::vector<Vector3> reused = play(false), fresh = play(true);
+    ASSERT_EQ(reused.size(), fresh.size());
+    for (std::size_t i = 0; i < reused.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reused[i].x, fresh[i].x);
+        EXPECT_EQ(reused[i].y, fresh[i].y);
+        EXPECT_EQ(reused[i].z, fresh[i].z);
+    }
 }
 
 TEST_F(ControllerTest, CapsuleStaysUprightAndFollowsItsObjectWhenTeleported) {

@@ -1,9 +1,14 @@
 #include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace physics_test {
 namespace {
@@ -296,6 +301,196 @@ TEST_F(QueryTest, MeshCollidersAreHitOnTheirTriangles) {
     Bounds b = mesh->bounds();
     EXPECT_NEAR(b.min().y, 0, 0.1f);
     EXPECT_NEAR(b.max().z, 5, 0.1f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A controller's queries reuse what an earlier query of it gathered nearby, and the sweeps of
+// one move look only at what the whole move can reach. Whatever was gathered or expected
+// before, each answer must be the one a world that never asked before gives, to the bit.
+class ControllerQueryTest : public PhysicsFixture {
+protected:
+    // Something of each kind a crowd walks among, by name.
+    static void BuildCourse() {
+        auto box = [](const char* name, const Vector3& at, const Vector3& size) {
+            GameObject* go = CreateGameObject(name);
+            go->SetLayer(7);
+            go->transform().SetPosition(at);
+            go->AddComponent<BoxCollider>()->size = size;
+            return go;
+        };
+        box("floor", {0, -0.5f, 0}, {40, 1, 40});
+        box("wall", {3, 1, 0}, {0.5f, 2, 6});
+        box("step", {-3, 0.125f, 0}, {2, 0.25f, 2});
+        box("ramp", {0, 0, 8}, {10, 1, 4})
+            ->transform()
+            .SetRotation(glm::angleAxis(glm::radians(30.0f), Vector3(0, 0, 1)));
+        box("turned", {-3, 1, 4}, {1, 2, 1})
+            ->transform()
+            .SetRotation(glm::angleAxis(glm::radians(40.0f), Vector3(0, 1, 0)));
+        GameObject* ball = CreateGameObject("ball");
+        ball->SetLayer(7);
+        ball->transform().SetPosition({2, 0.5f, -4});
+        ball->AddComponent<SphereCollider>()->radius = 0.5f;
+        for (auto [name, feet] : {std::pair{"near", Vector3(0, 0.08f, 1.0f)},
+                                  std::pair{"diagonal", Vector3(0.75f, 0.08f, -0.75f)},
+                                  std::pair{"inside", Vector3(-1.3f, 0.08f, -3.0f)}}) {
+            GameObject* go = CreateGameObject(name);
+            go->SetLayer(8);
+            go->transform().SetPosition(feet);
+            go->AddComponent<CharacterController>();
+        }
+    }
+
+    struct Sweep {
+        const char* what;
+        Vector3 feet, delta;
+    };
+    static std::vector<Sweep> Sweeps() {
+        return {
+            {"touching a controller", {0, 0.08f, 0}, {0, 0, 0.1f}},
+            {"grazing a controller", {-1.5f, 0.08f, 0}, {3, 0, 0}},
+            {"between two controllers", {0, 0.08f, 0}, {0.2f, 0, -0.2f}},
+            {"into the wall", {2.2f, 0.08f, 0}, {0.3f, 0, 0}},
+            {"along the wall", {2.2f, 0.08f, -1}, {0.05f, 0, 2}},
+            {"grazing the wall's end", {2.24f, 0.08f, 3.5f}, {0, 0, -0.4f}},
+            {"up against the step", {-1.6f, 0.08f, 0}, {-0.3f, 0, 0}},
+            {"up the step", {-1.6f, 0.4f, 0}, {-0.3f, 0, 0}},
+            {"down onto the step", {-3, 0.5f, 0}, {0, -0.6f, 0}},
+            {"down onto the floor", {1, 0.3f, -1}, {0, -0.4f, 0}},
+            {"down onto the ramp", {1, 1.5f, 8}, {0.1f, -1.5f, 0}},
+            {"into the turned box", {-3.8f, 0.08f, 3.1f}, {0.4f, 0, 0.4f}},
+            {"into the ball", {2, 0.08f, -3}, {0, 0, -0.3f}},
+            {"out of an overlap", {-1.0f, 0.08f, -3.0f}, {0.2f, 0, 0}},
+            {"up into nothing", {1, 0.08f, -1}, {0, 0.38f, 0}},
+            {"a long stride", {-8, 0.08f, -8}, {12, 0, 10}},
+        };
+    }
+
+    static std::string Describe(bool met, const SweepHit& hit) {
+        if (!met) return "nothing";
+        std::ostringstream s;
+        s << std::hexfloat << hit.collider->gameObject().name() << " at " << hit.distance
+          << " point " << hit.point.x << " " << hit.point.y << " " << hit.point.z << " normal "
+          << hit.normal.x << " " << hit.normal.y << " " << hit.normal.z;
+        return s.str();
+    }
+    static std::string Describe(const Vector3& push) {
+        std::ostringstream s;
+        s << std::hexfloat << push.x << " " << push.y << " " << push.z;
+        return s.str();
+    }
+
+    // In a new world, the controller at feet sweeps centre to centre + delta, or with no
+    // delta says how far it must move out of overlaps.
+    static std::string Fresh(const Vector3& feet, const Vector3& delta, bool penetration) {
+        World fresh;
+        BuildCourse();
+        GameObject* go = CreateGameObject("mover");
+        go->SetLayer(8);
+        go->transform().SetPosition(feet);
+        auto* cc = go->AddComponent<CharacterController>();
+        PhysicsWorld& physics = PhysicsWorld::Of(fresh.scene());
+        physics.SyncTransforms();
+        const Vector3 centre = physics.ControllerCentre(*cc);
+        if (penetration) return Describe(physics.ControllerPenetration(*cc, centre));
+        SweepHit hit;
+        const bool met = physics.SweepController(*cc, centre, centre + delta, hit);
+        return Describe(met, hit);
+    }
+};
+
+TEST_F(ControllerQueryTest, SweepsMeetWhatAFreshWorldMeetsWhateverTheMoveExpected) {
+    BuildCourse();
+    auto* cc = Controller({0, 0.08f, 0}, 8, "mover");
+    auto* other = Controller({-10, 0.08f, -10}, 8, "elsewhere");
+    PhysicsWorld& physics = PhysicsWorld::Of(world.scene());
+    enum class Expect { Nothing, TheMove, TheMoveAfterAnother, TooLittle, ForAnother, Stale };
+    for (Expect expect : {Expect::Nothing, Expect::TheMove, Expect::TheMoveAfterAnother,
+                          Expect::TooLittle, Expect::ForAnother, Expect::Stale}) {
+        for (const Sweep& s : Sweeps()) {
+            SCOPED_TRACE(testing::Message() << s.what << ", expectation " << int(expect));
+            cc->transform().SetPosition(s.feet);
+            physics.SyncTransforms();
+            const Vector3 centre = physics.ControllerCentre(*cc);
+            const float stride = std::sqrt(s.delta.x * s.delta.x + s.delta.z * s.delta.z);
+            switch (expect) {
+                case Expect::Nothing:
+                    break;
+                case Expect::TheMoveAfterAnother: {
+                    // Gathered for the other just before, after a run of gathers that served
+                    // no move each, as in a crowd where everyone moves once.
+                    for (CharacterController* asker : {cc, other, cc, other, cc, other}) {
+                        SweepHit hit;
+                        const Vector3 c = physics.ControllerCentre(*asker);
+                        physics.SweepController(*asker, c, c + Vector3(0.1f, 0, 0), hit);
+                    }
+                }
+                    [[fallthrough]];
+                case Expect::TheMove:  // as a move by delta expects, which holds the sweeps
+                    physics.ExpectControllerSweeps(
+                        *cc, centre, 0.3f + std::max(s.delta.y, 0.0f) + stride + 0.08f,
+                        stride + 0.08f, std::max(-s.delta.y, 0.0f) + stride + 0.16f);
+                    break;
+                case Expect::TooLittle:
+                    physics.ExpectControllerSweeps(*cc, centre, 0, 0, 0);
+                    break;
+                case Expect::ForAnother:
+                    physics.ExpectControllerSweeps(*other, centre, 1, 1, 1);
+                    break;
+                case Expect::Stale:  // made at the first position, never renewed
+                    if (std::string(s.what) == Sweeps().front().what)
+                        physics.ExpectControllerSweeps(*cc, centre, 0.5f, 0.5f, 0.5f);
+                    break;
+            }
+            // The same sweep twice and its first half: the second answers from what the
+            // first gathered and listed.
+            for (const Vector3& d : {s.delta, s.delta, s.delta * 0.5f}) {
+                SweepHit hit;
+                const bool met = physics.SweepController(*cc, centre, centre + d, hit);
+                EXPECT_EQ(Describe(met, hit), Fresh(s.feet, d, false));
+            }
+            EXPECT_EQ(Describe(physics.ControllerPenetration(*cc, centre)),
+                      Fresh(s.feet, {}, true));
+        }
+    }
+}
+
+// The overlap test answers from the neighbours gathered around the capsule; pushes out of
+// capsules, boxes and several at once agree with a fresh world's.
+TEST_F(ControllerQueryTest, PushesOutOfOverlapsAgreeWithAFreshWorld) {
+    BuildCourse();
+    auto* cc = Controller({0, 0.08f, 0}, 8, "mover");
+    PhysicsWorld& physics = PhysicsWorld::Of(world.scene());
+    const Vector3 feet[] = {
+        {0, 0.08f, 0.3f},      // into the near controller
+        {0.4f, 0.08f, -0.4f},  // into the diagonal one
+        {0.1f, 0.08f, 0.4f},   // into both
+        {2.6f, 0.08f, 0},      // into the wall
+        {2.6f, -0.2f, 2.8f},   // into the wall's end and the floor
+        {-2.2f, 0.08f, 0.5f},  // into the step's side
+        {-3, 0.1f, 0},         // sunk in the step
+        {-1.3f, 0.08f, -3},    // right on the controller inside
+        {1.8f, 0.08f, -3.8f},  // into the ball
+        {5, 0.2f, 5},          // clear of everything
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Vector3& f : feet) {
+            SCOPED_TRACE(testing::Message() << f.x << " " << f.y << " " << f.z);
+            cc->transform().SetPosition(f);
+            physics.SyncTransforms();
+            const Vector3 centre = physics.ControllerCentre(*cc);
+            const std::string fresh = Fresh(f, {}, true);
+            EXPECT_EQ(Describe(physics.ControllerPenetration(*cc, centre)), fresh);
+            // Nudged, within what was gathered for the first.
+            const Vector3 nudge(0.03f, 0.01f, -0.02f);
+            EXPECT_EQ(Describe(physics.ControllerPenetration(*cc, centre + nudge)),
+                      Fresh(f + nudge, {}, true));
+        }
 }
 
 }  // namespace
