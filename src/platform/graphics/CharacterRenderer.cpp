@@ -1,8 +1,8 @@
 #include "platform/graphics/CharacterRenderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <type_traits>
 
@@ -446,9 +446,11 @@ CharacterRenderer::PoseKey CharacterRenderer::MakePoseKey() const {
     PoseKey k{};
     std::size_t n = 0;
     auto put = [&](auto v) {
-        if constexpr (std::is_same_v<decltype(v), float>)
-            k[n++] = std::bit_cast<std::uint32_t>(v);
-        else
+        if constexpr (std::is_same_v<decltype(v), float>) {
+            std::uint32_t bits = 0;  // the browser build's libc++ has no std::bit_cast
+            std::memcpy(&bits, &v, sizeof bits);
+            k[n++] = bits;
+        } else
             k[n++] = static_cast<std::uint32_t>(v);
     };
     const Matrix4& world = transform().localToWorldMatrix();
