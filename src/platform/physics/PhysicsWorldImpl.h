@@ -116,6 +116,9 @@ struct PhysicsWorld::Impl {
     std::vector<ObjectLink*> linkOrder;  // registration order, for repeatable walks
     std::vector<ObjectLink*> dirty;
     ObjectLink* writingBack = nullptr;
+    // Whose shapes were just found unchanged, so that its sync need not look again; cleared
+    // by any rebuild, whose messages may change them.
+    const ObjectLink* shapesChecked = nullptr;
     bool tearingDown = false;
 
     // Current trigger overlaps as (trigger, other), sorted by creation order.

@@ -158,6 +158,7 @@ void PhysicsWorld::Impl::RemoveFromBullet(ObjectLink& l) {
 }
 
 void PhysicsWorld::Impl::Rebuild(GameObject& go) {
+    shapesChecked = nullptr;
     auto it = links.find(&go);
     ObjectLink* l = it == links.end() ? nullptr : it->second.get();
 

@@ -57,7 +57,7 @@ void PhysicsWorld::Impl::UpdateBoxes(btCollisionObject& o, QueryProxy& q, const 
 void PhysicsWorld::Impl::Sync(ObjectLink& l) {
     l.queued = false;
     Transform& t = l.object->transform();
-    if (ShapesChanged(l, t)) {
+    if (&l != shapesChecked && ShapesChanged(l, t)) {
         Rebuild(*l.object);
         return;
     }
