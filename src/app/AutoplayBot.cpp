@@ -184,7 +184,7 @@ EntityBehaviour* AutoplayBot::NearestLivingEnemy(const Vector3& from, bool targe
         // Not the layer: a dormant enemy lies off the enemy layers until it wakes.
         if (IsSkipped(e->gameObject())) continue;
         // The level's targets are its mothers.
-        if (targetsOnly && !dynamic_cast<MomBehaviour*>(e)) continue;
+        if (targetsOnly && !engine::ComponentCast<MomBehaviour>(e)) continue;
         float d = FlatDistance(from, e->transform().position());
         if (d < bestDistance) {
             bestDistance = d;

@@ -1,11 +1,14 @@
 #include "platform/graphics/CharacterRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <type_traits>
 
 #include "platform/animation/Animator.h"
 #include "platform/data/ReflectionBuilder.h"
+#include "platform/debug/Assert.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Time.h"
@@ -325,8 +328,16 @@ void CharacterRenderer::Pose(std::vector<PosedPart>& out) const {
 }
 
 void CharacterRenderer::ReadPartLinks() {
+    // Searched again only when something below came or went; whether a part shows is read
+    // every frame.
+    const std::uint64_t version = gameObject().subtreeVersion();
+    if (!_linksFound || version != _linksVersion) {
+        _links = gameObject().GetComponentsInChildren<CharacterPartLink>(true);
+        _linksVersion = version;
+        _linksFound = true;
+    }
     _hidden = 0;
-    for (CharacterPartLink* link : gameObject().GetComponentsInChildren<CharacterPartLink>(true))
+    for (CharacterPartLink* link : _links)
         if (!link->gameObject().activeSelf()) _hidden |= 1u << static_cast<int>(link->part);
 }
 
@@ -431,7 +442,36 @@ void CharacterRenderer::PoseRoach(std::vector<PosedPart>& out) const {
     }
 }
 
+CharacterRenderer::PoseKey CharacterRenderer::MakePoseKey() const {
+    PoseKey k{};
+    std::size_t n = 0;
+    auto put = [&](auto v) {
+        if constexpr (std::is_same_v<decltype(v), float>)
+            k[n++] = std::bit_cast<std::uint32_t>(v);
+        else
+            k[n++] = static_cast<std::uint32_t>(v);
+    };
+    const Matrix4& world = transform().localToWorldMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) put(world[c][r]);
+    for (float f :
+         {height, _velocityMagnitude, _forwardVelocity, _horizontalVelocity, _aimVertical,
+          _aimHorizontal, _phase, _gestureLeft, _hitLeft, _agonyLeft, _agonyClock, _fall, _swell})
+        put(f);
+    for (bool b : {_headcrabAttached, _alternateAttack, _sampled, _dead, _wasDeadParameter, _lying,
+                   _rising, _exploding})
+        put(b);
+    put(static_cast<int>(held));
+    put(static_cast<int>(_shownWeapon));
+    put(static_cast<int>(body));
+    put(_hidden);
+    HB_ASSERT(n == k.size(), "The pose key must hold every figure the pose reads.");
+    return k;
+}
+
 Bounds CharacterRenderer::bounds() const {
+    const PoseKey key = MakePoseKey();
+    if (_boundsKnown && key == _boundsKey) return _boundsOfKey;
     std::vector<PosedPart> parts;
     Pose(parts);
     Vector3 lo(Mathf::Infinity), hi(-Mathf::Infinity);
@@ -440,7 +480,10 @@ Bounds CharacterRenderer::bounds() const {
         lo = glm::min(lo, b.min());
         hi = glm::max(hi, b.max());
     }
-    return Bounds::FromMinMax(lo, hi);
+    _boundsKey = key;
+    _boundsOfKey = Bounds::FromMinMax(lo, hi);
+    _boundsKnown = true;
+    return _boundsOfKey;
 }
 
 std::optional<Bounds> CharacterRenderer::looseBounds() const {

@@ -13,6 +13,8 @@
 // the renderer only draws what Pose() says.
 //
 // The object's origin is the figure's feet; +z is the way it faces.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/graphics/Renderer.h"
@@ -20,6 +22,7 @@
 namespace engine {
 
 class Animator;
+class CharacterPartLink;
 
 enum class HeldWeapon { None, Gun, Bat };
 
@@ -96,8 +99,16 @@ private:
     void ReadAnimator(Animator& animator);
     void PoseRoach(std::vector<PosedPart>& out) const;
     void ReadPartLinks();
+    // Every figure the pose is made from, bit for bit: the object's world matrix, the posing
+    // state and the designer's fields that shape the figure.
+    using PoseKey = std::array<std::uint32_t, 41>;
+    PoseKey MakePoseKey() const;
 
     unsigned _hidden = 0;  // bit per CharacterPart
+    // The part links among the children, as found at _linksVersion of the object's subtree.
+    std::vector<CharacterPartLink*> _links;
+    std::uint64_t _linksVersion = 0;
+    bool _linksFound = false;
 
     // Sampled from the animator each frame.
     float _velocityMagnitude = 0;
@@ -122,6 +133,12 @@ private:
     bool _rising = false;  // getting up from lying
     bool _exploding = false;
     float _swell = 0;
+
+    // The exact bounds of the pose last measured: a figure standing still or lying dead is
+    // asked again frame after frame.
+    mutable PoseKey _boundsKey{};
+    mutable Bounds _boundsOfKey;
+    mutable bool _boundsKnown = false;
 };
 
 // Stands for one part of the figure on a parent CharacterRenderer: while this object is

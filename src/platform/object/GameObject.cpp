@@ -23,9 +23,14 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
     _components.push_back(std::move(component));
+    SubtreeChanged();
     _scene->Register(c);
     if (_activeInHierarchy && _scene->isLive()) c->Activate();
     return c;
+}
+
+void GameObject::SubtreeChanged() {
+    for (Transform* t = &_transform; t; t = t->parent()) ++t->gameObject()._subtreeVersion;
 }
 
 void GameObject::SetActive(bool active) {

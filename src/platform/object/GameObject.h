@@ -85,6 +85,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Counts the changes below this object: a component or a child added or taken away here
+    // or anywhere in the subtree. What a search of the subtree found holds while it stands.
+    std::uint64_t subtreeVersion() const { return _subtreeVersion; }
 
     // Use Scene::CreateObject; public only for the scene's container.
     GameObject(Scene& scene, std::string name, std::uint64_t id);
@@ -104,6 +107,8 @@ private:
             c->gameObject().CollectInChildren(out, includeInactive);
     }
     void OnParentChanged();
+    // Something came or went here: this subtree and every one holding it changed.
+    void SubtreeChanged();
     // Brings activeInHierarchy in line with the flags and runs the hooks of every change.
     void RefreshActiveInHierarchy();
 
@@ -115,6 +120,7 @@ private:
     bool _activeInHierarchy = true;
     bool _dying = false;  // destroyed this frame; deleted when the scene compacts
     std::uint64_t _instanceId;
+    std::uint64_t _subtreeVersion = 0;
     std::string _dataId;
     Transform _transform{*this};
     std::vector<std::unique_ptr<Component>> _components;

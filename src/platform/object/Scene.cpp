@@ -24,6 +24,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
         // Attach without running hooks: the new object has no components yet.
         go->_transform._parent = parent;
         parent->_children.push_back(&go->_transform);
+        parent->gameObject().SubtreeChanged();
         go->_activeInHierarchy = parent->gameObject().activeInHierarchy();
     }
     return go;
@@ -157,6 +158,7 @@ void Scene::DestroyComponentNow(Component* c) {
     if (it != list.end()) {
         _componentGraveyard.push_back(std::move(*it));
         list.erase(it);
+        owner.SubtreeChanged();
     }
     _needsCompact = true;
 }

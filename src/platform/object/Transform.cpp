@@ -141,6 +141,7 @@ void Transform::DetachFromParent() {
     if (!_parent) return;
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    _parent->gameObject().SubtreeChanged();
     _parent = nullptr;
 }
 
@@ -153,7 +154,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     Vector3 worldScale = lossyScale();
     DetachFromParent();
     _parent = newParent;
-    if (newParent) newParent->_children.push_back(this);
+    if (newParent) {
+        newParent->_children.push_back(this);
+        newParent->gameObject().SubtreeChanged();
+    }
     _dirty = false;  // force the propagation below to reach every descendant
     MarkDirty();
     if (keepWorld) {

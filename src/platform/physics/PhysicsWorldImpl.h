@@ -44,6 +44,16 @@ enum RecordKind { ColliderRecordKind = 1, BodyRecordKind = 2 };
 
 struct ObjectLink;
 
+// What Bullet's general test found for one pair a trigger met, kept while neither side moves:
+// a resting piece on the floor is tested with the same figures step after step.
+struct TriggerMemo {
+    const btCollisionObject* other;
+    const btCollisionShape* otherShape;
+    btTransform triggerAt, otherAt;
+    std::uint64_t removals;           // PhysicsWorld::Impl::removals when it was found
+    std::vector<Collider*> touching;  // every contact at or below zero distance
+};
+
 // The physics side of one enabled collider: a standalone object of its own, or a child of
 // its body's compound shape (childIndex, no object), never both.
 struct ColliderRecord {
@@ -63,6 +73,8 @@ struct ColliderRecord {
     QueryProxy query;  // standalone objects only
     // A controller's capsule box about its centre, which every one of its sweeps starts from.
     btVector3 castLo{0, 0, 0}, castHi{0, 0, 0};
+    // A trigger's memos of the last step, and those of this one being made.
+    std::vector<TriggerMemo> memos, nextMemos;
 };
 
 // The physics side of one enabled rigid body.
@@ -120,6 +132,8 @@ struct PhysicsWorld::Impl {
     // by any rebuild, whose messages may change them.
     const ObjectLink* shapesChecked = nullptr;
     bool tearingDown = false;
+    // Counts the records taken out of Bullet: a memo made before then may name their colliders.
+    std::uint64_t removals = 0;
 
     // Current trigger overlaps as (trigger, other), sorted by creation order.
     std::vector<std::pair<Collider*, Collider*>> pairs;

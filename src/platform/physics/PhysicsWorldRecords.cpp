@@ -137,6 +137,7 @@ bool PhysicsWorld::Impl::ShapesChanged(const ObjectLink& l, const Transform& t) 
 }
 
 void PhysicsWorld::Impl::RemoveFromBullet(ObjectLink& l) {
+    ++removals;
     for (auto& r : l.colliders)
         if (r->object) {
             queryTrees.Remove(r->query);

@@ -6,6 +6,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsMessages.h"
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/TriggerOverlap.h"
 
 namespace engine {
 
@@ -16,11 +17,11 @@ bool Moves(const Collider& c) {
     return c.attachedRigidbody() || dynamic_cast<const CharacterController*>(&c);
 }
 
+// Passes Bullet's pair filter and ours; gathers the colliders a pair test touches.
 struct TriggerCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* trigger = nullptr;
-    Collider* triggerCollider = nullptr;
     bool triggerMoves = false;  // the trigger has a rigid body
-    std::vector<std::pair<Collider*, Collider*>>* out = nullptr;
+    std::vector<Collider*>* touching = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
@@ -41,11 +42,63 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
         if (cp.getDistance() > 0) return 0;
         const bool firstIsTrigger = w0->getCollisionObject() == trigger;
         const btCollisionObjectWrapper* w = firstIsTrigger ? w1 : w0;
-        Collider* other = PhysicsWorld::Impl::ResolveContact(w, firstIsTrigger ? index1 : index0);
-        if (!other) return 0;
-        if (!triggerMoves && !Moves(*other)) return 0;
-        out->emplace_back(triggerCollider, other);
+        if (Collider* other =
+                PhysicsWorld::Impl::ResolveContact(w, firstIsTrigger ? index1 : index0))
+            touching->push_back(other);
         return 0;
+    }
+};
+
+// Bullet's contact test of one trigger: the same candidates from the broadphase and the same
+// pairs found, with Bullet's pair test made only where the quick one is unsure and the pair
+// has moved since it was last made.
+struct TriggerScan : btBroadphaseAabbCallback {
+    btCollisionWorld* world = nullptr;
+    ColliderRecord* record = nullptr;
+    std::uint64_t removals = 0;
+    TriggerCallback cb;
+    std::vector<std::pair<Collider*, Collider*>>* out = nullptr;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btCollisionObject& trigger = *record->object;
+        if (o == &trigger || !cb.needsCollision(o->getBroadphaseHandle())) return true;
+        switch (QuickTriggerOverlap(trigger, *o)) {
+            case TriggerOverlap::Apart:
+                break;
+            case TriggerOverlap::Touching:
+                // Only standalone objects are answered touching: their collider is the object's.
+                if (Collider* other = PhysicsWorld::Impl::Resolve(o, -1)) Add(other);
+                break;
+            case TriggerOverlap::Unsure:
+                for (Collider* other : Memo(*o).touching) Add(other);
+                break;
+        }
+        return true;
+    }
+
+    void Add(Collider* other) {
+        if (cb.triggerMoves || Moves(*other)) out->emplace_back(record->collider, other);
+    }
+
+    const TriggerMemo& Memo(btCollisionObject& o) {
+        btCollisionObject& trigger = *record->object;
+        for (TriggerMemo& m : record->memos)
+            if (m.other == &o && m.otherShape == o.getCollisionShape() && m.removals == removals &&
+                m.triggerAt == trigger.getWorldTransform() && m.otherAt == o.getWorldTransform()) {
+                record->nextMemos.push_back(std::move(m));
+                m.other = nullptr;  // taken
+                return record->nextMemos.back();
+            }
+        TriggerMemo& m = record->nextMemos.emplace_back();
+        m.other = &o;
+        m.otherShape = o.getCollisionShape();
+        m.triggerAt = trigger.getWorldTransform();
+        m.otherAt = o.getWorldTransform();
+        m.removals = removals;
+        cb.touching = &m.touching;
+        world->contactPairTest(&trigger, &o, cb);
+        return m;
     }
 };
 
@@ -67,15 +120,21 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     SyncAll();
     auto& now = scratchPairs;
     now.clear();
+    TriggerScan scan;
+    scan.world = &world;
+    scan.removals = removals;
+    scan.out = &now;
     for (ObjectLink* l : linkOrder)
         for (auto& r : l->colliders) {
             if (!r->object || !r->builtTrigger) continue;
-            TriggerCallback cb;
-            cb.trigger = r->object.get();
-            cb.triggerCollider = r->collider;
-            cb.triggerMoves = r->collider->attachedRigidbody() != nullptr;
-            cb.out = &now;
-            world.contactTest(r->object.get(), cb);
+            scan.record = r.get();
+            scan.cb.trigger = r->object.get();
+            scan.cb.triggerMoves = r->collider->attachedRigidbody() != nullptr;
+            r->nextMemos.clear();
+            btVector3 lo, hi;
+            r->object->getCollisionShape()->getAabb(r->object->getWorldTransform(), lo, hi);
+            broadphase.aabbTest(lo, hi, scan);
+            r->memos.swap(r->nextMemos);
         }
     std::sort(now.begin(), now.end(), PairLess);
     now.erase(std::unique(now.begin(), now.end()), now.end());

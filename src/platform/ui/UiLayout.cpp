@@ -23,12 +23,15 @@ void Walk(const GameObject& object, const Rect& parent, Canvas& canvas, float sc
           std::vector<Element>& out) {
     if (!object.activeInHierarchy()) return;
     const Rect rect = PlaceIn(object, parent, scale);
-    for (Graphic* g : object.GetComponents<Graphic>())
-        if (g->enabled()) out.push_back({g, rect, &canvas});
+    // Walked for every pointer test and every drawn frame: no list of its own per object.
+    for (auto& c : object.components())
+        if (Graphic* g = ComponentCast<Graphic>(c.get()); g && g->enabled())
+            out.push_back({g, rect, &canvas});
     for (Transform* child : object.transform().children()) {
+        const GameObject& next = child->gameObject();
         // A nested canvas is a layer of its own, drawn in its own turn.
-        if (child->gameObject().GetComponent<Canvas>()) continue;
-        Walk(child->gameObject(), rect, canvas, scale, out);
+        if (!next.activeInHierarchy() || next.GetComponent<Canvas>()) continue;
+        Walk(next, rect, canvas, scale, out);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,117 @@ protected:
             world.Step(Frame);
     }
 };
+
+// The links are searched for once and kept until the figure's subtree changes: each change
+// must be seen at the next frame.
+TEST_F(CharacterRendererTest, HiddenPartsFollowLinksAddedRemovedMovedAndSwitchedOff) {
+    Transform& model = figure->transform();
+    GameObject* head = CreateGameObject("Head", &model);
+    auto* headLink = head->AddComponent<CharacterPartLink>();
+    headLink->part = CharacterPart::Head;
+    GameObject* arm = nullptr;
+    CharacterPartLink* armLink = nullptr;
+    GameObject* leg = nullptr;
+    using Parts = std::vector<CharacterPart>;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Parts hidden;
+    };
+    const Step steps[] = {
+        {"a shown link", [] {}, {}},
+        {"its object switched off", [&] { head->SetActive(false); }, {CharacterPart::Head}},
+        {"switched on again", [&] { head->SetActive(true); }, {}},
+        {"a switched-off link added below it",
+         [&] {
+             arm = CreateGameObject("Arm", &head->transform());
+             arm->SetActive(false);
+             armLink = arm->AddComponent<CharacterPartLink>();
+             armLink->part = CharacterPart::LeftArm;
+         },
+         {CharacterPart::LeftArm}},
+        {"the head switched off too",
+         [&] { head->SetActive(false); },
+         {CharacterPart::Head, CharacterPart::LeftArm}},
+        {"the head moved out of the figure",
+         [&] { head->transform().SetParent(&root->transform()); },
+         {}},
+        {"and back in",
+         [&] { head->transform().SetParent(&model); },
+         {CharacterPart::Head, CharacterPart::LeftArm}},
+        {"the arm's link destroyed", [&] { Destroy(armLink); }, {CharacterPart::Head}},
+        {"a switched-off leg put in by reparenting",
+         [&] {
+             leg = CreateGameObject("Leg");
+             leg->AddComponent<CharacterPartLink>()->part = CharacterPart::RightLeg;
+             leg->SetActive(false);
+             leg->transform().SetParent(&head->transform());
+         },
+         {CharacterPart::Head, CharacterPart::RightLeg}},
+        {"the head destroyed with all below it", [&] { Destroy(head); }, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        Run(2 * Frame);
+        Parts hidden;
+        for (CharacterPart p :
+             {CharacterPart::Head, CharacterPart::LeftArm, CharacterPart::RightLeg})
+            if (figure->IsPartHidden(p)) hidden.push_back(p);
+        EXPECT_EQ(hidden, step.hidden);
+    }
+}
+
+// The bounds are kept while nothing they are made from changes: after each change they must be
+// those of the pose as it now is.
+TEST_F(CharacterRendererTest, BoundsFollowEveryChangeOfWhatThePoseIsMadeFrom) {
+    auto exact = [&] {
+        Vector3 lo(Mathf::Infinity), hi(-Mathf::Infinity);
+        for (const PosedPart& p : figure->Pose()) {
+            Bounds b = Bounds::Transformed({Vectors::zero, p.size * 0.5f}, p.world);
+            lo = glm::min(lo, b.min());
+            hi = glm::max(hi, b.max());
+        }
+        return Bounds::FromMinMax(lo, hi);
+    };
+    GameObject* head = CreateGameObject("Head", &figure->transform());
+    head->AddComponent<CharacterPartLink>()->part = CharacterPart::Head;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int frames;
+    };
+    const Step steps[] = {
+        {"standing", [] {}, 1},
+        {"still standing", [] {}, 3},
+        {"the root moved",
+         [&] {
+             root->transform().SetPosition({2, 0, -1});
+         },
+         0},
+        {"the figure turned", [&] { figure->transform().SetLocalRotation(Mathf::Euler(0, 40, 0)); },
+         0},
+        {"the root scaled", [&] { root->transform().SetLocalScale(Vector3(1.3f)); }, 0},
+        {"taller", [&] { figure->height = 2.2f; }, 0},
+        {"a bat held", [&] { figure->held = HeldWeapon::Bat; }, 1},
+        {"walking", [&] { animator->SetFloat("VelocityMagnitude", 0.8f); }, 5},
+        {"aiming up", [&] { animator->SetFloat("AimVertical", 30); }, 2},
+        {"swinging", [&] { animator->SetTrigger("Attack"); }, 4},
+        {"the head cut off", [&] { head->SetActive(false); }, 1},
+        {"a roach", [&] { figure->body = CharacterBody::Roach; }, 0},
+        {"dead", [&] { animator->SetTrigger("OnDead"); }, 30},
+        {"lying still", [] {}, 10},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        (void)figure->bounds();  // measured before the change
+        step.act();
+        Run(step.frames * Frame);
+        const Bounds want = exact(), got = figure->bounds();
+        EXPECT_EQ(got.center, want.center);
+        EXPECT_EQ(got.extents, want.extents);
+    }
+}
 
 TEST_F(CharacterRendererTest, WalkingSwingsTheLegsInOppositePhaseAlongTheTravel) {
     struct Case {

@@ -92,5 +92,34 @@ TEST_F(TriggerTest, StaticCollidersAloneNeverTriggerAndOrderIsByCreation) {
                            "ball enter zoneB"}));
 }
 
+// Two boxes are decided by Bullet's own test, whose answer is kept while neither moves: the
+// answer must follow either side moving, and a collider put in the place of a removed one.
+TEST_F(TriggerTest, AKeptAnswerFollowsEitherSideMovingAndColliderReplaced) {
+    GameObject* probe = CreateGameObject("probe");
+    probe->transform().SetPosition({0, 0.5f, 0});
+    probe->AddComponent<BoxCollider>()->isTrigger = true;
+    probe->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    probe->AddComponent<TriggerLog>();
+    BoxCollider* floor = Floor();
+    auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) world.Step(Frame);
+        return Take();
+    };
+    EXPECT_EQ(steps(3), (Log{"probe enter floor"}));
+    EXPECT_EQ(steps(3), Log{});
+    floor->transform().SetPosition({0, -3, 0});
+    EXPECT_EQ(steps(2), (Log{"probe exit floor"}));
+    floor->transform().SetPosition({0, -0.5f, 0});
+    EXPECT_EQ(steps(2), (Log{"probe enter floor"}));
+    probe->transform().SetPosition({0, 3, 0});
+    EXPECT_EQ(steps(2), (Log{"probe exit floor"}));
+    probe->transform().SetPosition({0, 0.5f, 0});
+    EXPECT_EQ(steps(2), (Log{"probe enter floor"}));
+    Destroy(&floor->gameObject());
+    EXPECT_EQ(steps(2), (Log{"probe exit floor"}));
+    Box({0, -0.5f, 0}, {100, 1, 100}, 7, "new floor");
+    EXPECT_EQ(steps(2), (Log{"probe enter new floor"}));
+}
+
 }  // namespace
 }  // namespace physics_test
