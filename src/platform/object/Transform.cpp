@@ -1,6 +1,7 @@
 #include "platform/object/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/debug/Assert.h"
@@ -35,7 +36,7 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 }
 
 const Matrix4& Transform::localToWorldMatrix() const {
-    if (_dirty) {
+    if (_dirty || _matrixStale) {
         Matrix4 local = glm::translate(Matrix4(1), _localPosition) *
                         glm::mat4_cast(_localRotation) * glm::scale(Matrix4(1), _localScale);
         if (_parent) {
@@ -46,19 +47,46 @@ const Matrix4& Transform::localToWorldMatrix() const {
             _worldRotation = _localRotation;
         }
         _dirty = false;
+        _matrixStale = false;
     }
     return _localToWorld;
+}
+
+void Transform::CleanRoot() const {
+    if (!_dirty) return;
+    _worldRotation = _localRotation;
+    _dirty = false;
+    _matrixStale = true;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
 }
 
+namespace {
+
+bool Finite(const Vector3& p, const Quaternion& r) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(r.x) &&
+           std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w);
+}
+
+}  // namespace
+
 Vector3 Transform::position() const {
+    // A root's matrix column adds only zeros to its local position, which turns -0 into +0;
+    // an infinite or NaN pose spreads through the products, so that is left to the matrix.
+    if (!_parent && Finite(_localPosition, _localRotation)) {
+        CleanRoot();
+        return _localPosition + Vector3(0.0f);
+    }
     return Vector3(localToWorldMatrix()[3]);
 }
 
 Quaternion Transform::rotation() const {
+    if (!_parent) {
+        CleanRoot();
+        return _localRotation;
+    }
     localToWorldMatrix();
     return _worldRotation;
 }

@@ -95,6 +95,10 @@ private:
     mutable Matrix4 _localToWorld{1};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
     mutable bool _dirty = true;
+    // A root's pose was read without building its matrix (its world pose is its local one):
+    // the matrix is built when something asks for it.
+    mutable bool _matrixStale = false;
+    void CleanRoot() const;
 };
 
 }  // namespace engine

@@ -178,8 +178,7 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
     _velocity = Vector3(0);
     if (!isActiveAndEnabled()) return _flags;
     PhysicsWorld& world = PhysicsWorld::Of(gameObject().scene());
-    world.RefreshIfReshaped(*this);
-    world.SyncTransforms();
+    world.RefreshAndSync(*this);
 
     const Vector3 start = world.ControllerCentre(*this);
     Vector3 from = start;

@@ -69,6 +69,16 @@ void PhysicsWorld::RefreshIfReshaped(Collider& collider) {
         _impl->Rebuild(collider.gameObject());
 }
 
+void PhysicsWorld::RefreshAndSync(Collider& collider) {
+    ColliderRecord* r = collider._record;
+    if (r && _impl->ShapesChanged(*r->link, collider.transform()))
+        _impl->Rebuild(collider.gameObject());
+    else if (r)
+        _impl->shapesChecked = r->link;
+    _impl->SyncAll();
+    _impl->shapesChecked = nullptr;
+}
+
 btDiscreteDynamicsWorld& PhysicsWorld::DynamicsWorld() {
     return _impl->world;
 }

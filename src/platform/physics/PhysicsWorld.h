@@ -50,6 +50,8 @@ public:
     void Refresh(GameObject& object);
     // Rebuilds the collider's object if the collider's shape fields changed since it was built.
     void RefreshIfReshaped(Collider& collider);
+    // RefreshIfReshaped, then SyncTransforms, which need not look at that object's shapes again.
+    void RefreshAndSync(Collider& collider);
 
     // Queries (see Physics).
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,

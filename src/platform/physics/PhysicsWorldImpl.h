@@ -128,6 +128,9 @@ struct PhysicsWorld::Impl {
     std::vector<ObjectLink*> linkOrder;  // registration order, for repeatable walks
     std::vector<ObjectLink*> dirty;
     ObjectLink* writingBack = nullptr;
+    // Whose shapes were just found unchanged, so that its sync need not look again; cleared
+    // by any rebuild, whose messages may change them.
+    const ObjectLink* shapesChecked = nullptr;
     bool tearingDown = false;
     // Counts the records taken out of Bullet: a memo made before then may name their colliders.
     std::uint64_t removals = 0;
@@ -187,11 +190,12 @@ struct PhysicsWorld::Impl {
     void RayQuery(unsigned layerMask, RayCallback& cb);
     void SweepQuery(unsigned layerMask, const btConvexShape& shape, const btTransform& from,
                     const btTransform& to, btCollisionWorld::ConvexResultCallback& cb);
-    // A sweep of a controller's own shape, whose box about its centre is [elo, ehi]; reach is
-    // how far around the sweep's box the neighbourhood is gathered when it has to be.
+    // A sweep of a controller's own shape, upright from centre to centre, whose box about its
+    // centre is [elo, ehi]; reach is how far around the sweep's box the neighbourhood is
+    // gathered when it has to be.
     void ControllerSweep(const btCollisionObject& self, btScalar reach, unsigned layerMask,
                          const btConvexShape& shape, const btVector3& elo, const btVector3& ehi,
-                         const btTransform& from, const btTransform& to, SweepCallback& cb);
+                         const btVector3& from, const btVector3& to, SweepCallback& cb);
     // Contacts of a controller's own object, moved to where its box is [lo, hi], with the
     // objects its filter lets it meet, from its neighbourhood (gathered reach around the box
     // if need be).

@@ -303,11 +303,12 @@ void PhysicsWorld::Impl::Gather(const btCollisionObject& self, const btConvexSha
 void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar reach,
                                          unsigned layerMask, const btConvexShape& shape,
                                          const btVector3& elo, const btVector3& ehi,
-                                         const btTransform& from, const btTransform& to,
+                                         const btVector3& from, const btVector3& to,
                                          SweepCallback& cb) {
-    const SegmentTest test(from.getOrigin(), to.getOrigin(), elo, ehi);
+    const SegmentTest test(from, to, elo, ehi);
     if (test.exact()) {  // a long sweep: its own walk prunes far better
-        SweepQuery(layerMask, shape, from, to, cb);
+        SweepQuery(layerMask, shape, btTransform(btMatrix3x3::getIdentity(), from),
+                   btTransform(btMatrix3x3::getIdentity(), to), cb);
         return;
     }
     Neighbourhood& n = neighbourhood;
@@ -328,19 +329,21 @@ void PhysicsWorld::Impl::ControllerSweep(const btCollisionObject& self, btScalar
     }
     // Either way the members are met in gathered order: those left off the move's list have
     // boxes apart from the whole move's, so this sweep's test would turn them away.
-    const btVector3 delta = to.getOrigin() - from.getOrigin();
+    const btVector3 delta = to - from;
     const auto sweep = [&](Neighbour& m) {
         if (!test.Meets(m.lo, m.hi, cb.m_closestHitFraction)) return true;
         if (m.kind == PairKind::Unknown)
             m.kind = DescribeUprightPair(shape, *m.proxy->object, m.pair) ? PairKind::Upright
                                                                           : PairKind::General;
         if (m.kind == PairKind::Upright) {
-            if (PassesWide(m.pair, from.getOrigin(), delta)) return true;
-            SweepUprightPairNear(m.pair, from.getOrigin(), to.getOrigin(), cb);
+            if (PassesWide(m.pair, from, delta)) return true;
+            SweepUprightPairNear(m.pair, from, to, cb);
         } else {
             btCollisionObject* o = m.proxy->object;
-            btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(),
-                                                o->getWorldTransform(), cb, 0);
+            btCollisionWorld::objectQuerySingle(
+                &shape, btTransform(btMatrix3x3::getIdentity(), from),
+                btTransform(btMatrix3x3::getIdentity(), to), o, o->getCollisionShape(),
+                o->getWorldTransform(), cb, 0);
         }
         return cb.m_closestHitFraction > 0;
     };
@@ -516,7 +519,7 @@ bool PhysicsWorld::SweepController(CharacterController& cc, const Vector3& from,
     const ColliderRecord* r = cc._record;
     if (!r || !r->object) return false;
     HB_ASSERT(r->isController, "A controller's record must hold its upright capsule.");
-    _impl->SyncAll();
+    if (!_impl->dirty.empty()) _impl->SyncAll();
     Vector3 d = to - from;
     float len = glm::length(d);
     if (len < 1e-7f) return false;
@@ -525,14 +528,13 @@ bool PhysicsWorld::SweepController(CharacterController& cc, const Vector3& from,
     cb.selfGroup = r->object->getBroadphaseHandle()->m_collisionFilterGroup;
     cb.selfMask = r->object->getBroadphaseHandle()->m_collisionFilterMask;
     cb.direction = ToBt(d / len);
-    btTransform a(btMatrix3x3::getIdentity(), ToBt(from)), b(btMatrix3x3::getIdentity(), ToBt(to));
     // Around the first sweep of a move, enough for the rest of it at walking pace: the step
     // up and back down and the stride across, each with the skin. A longer stride gathers
     // again.
     const float reach = std::max(len, std::max(cc.stepOffset, 0.0f) + std::max(cc.skinWidth, 0.0f));
     _impl->ControllerSweep(*r->object, reach, static_cast<unsigned>(cb.selfMask),
-                           *static_cast<btConvexShape*>(r->shape.get()), r->castLo, r->castHi, a, b,
-                           cb);
+                           *static_cast<btConvexShape*>(r->shape.get()), r->castLo, r->castHi,
+                           ToBt(from), ToBt(to), cb);
     if (!cb.hasHit()) return false;
     hit.collider = Impl::Resolve(cb.object, cb.child);
     if (!hit.collider) return false;

@@ -159,6 +159,7 @@ void PhysicsWorld::Impl::RemoveFromBullet(ObjectLink& l) {
 }
 
 void PhysicsWorld::Impl::Rebuild(GameObject& go) {
+    shapesChecked = nullptr;
     auto it = links.find(&go);
     ObjectLink* l = it == links.end() ? nullptr : it->second.get();
 
@@ -254,7 +255,7 @@ void PhysicsWorld::Impl::Build(ObjectLink& l, Rigidbody* rb, const std::vector<C
     }
     if (rb) BuildBody(*l.body, group, mask);
     t.SetWatcher(&l);
-    t.localToWorldMatrix();  // clean, so that the next change is heard
+    t.position();  // read, so that the next change is heard
     // Code sets shape fields right after AddComponent; the next sync looks again.
     if (!l.queued) {
         l.queued = true;

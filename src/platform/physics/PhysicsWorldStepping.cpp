@@ -57,7 +57,7 @@ void PhysicsWorld::Impl::UpdateBoxes(btCollisionObject& o, QueryProxy& q, const 
 void PhysicsWorld::Impl::Sync(ObjectLink& l) {
     l.queued = false;
     Transform& t = l.object->transform();
-    if (ShapesChanged(l, t)) {
+    if (&l != shapesChecked && ShapesChanged(l, t)) {
         Rebuild(*l.object);
         return;
     }
@@ -84,7 +84,7 @@ void PhysicsWorld::Impl::Sync(ObjectLink& l) {
             queryTrees.Update(b->query);
         }
     }
-    t.localToWorldMatrix();
+    t.position();  // read, so that the next change is heard
 }
 
 void PhysicsWorld::Impl::SyncAll() {
@@ -136,7 +136,7 @@ void PhysicsWorld::Impl::WriteBack() {
         Transform& t = l->object->transform();
         writingBack = l;
         t.SetPositionAndRotation(FromBt(bt.getOrigin()), FromBt(bt.getRotation()));
-        t.localToWorldMatrix();
+        t.position();  // read, so that the next change is heard
         writingBack = nullptr;
     }
 }

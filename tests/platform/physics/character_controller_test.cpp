@@ -321,5 +321,31 @@ TEST_F(ControllerTest, CapsuleStaysUprightAndFollowsItsObjectWhenTeleported) {
     EXPECT_NEAR(hit.point.y, 2.1f, 0.02f);
 }
 
+// A capsule made wider between moves is rebuilt before the next one sweeps: whether the
+// controller moved just before (its transform waits to be synced) or not, and whether
+// another controller's move came between.
+TEST_F(ControllerTest, AWiderRadiusSetBetweenMovesHoldsTheNextMoveFurtherOff) {
+    Floor();
+    Box({0, 1, 3}, {40, 2, 0.2f}, 7, "wall");  // face at z = 2.9
+    const struct {
+        bool movedBefore, otherMovedBetween;
+    } cases[] = {{false, false}, {true, false}, {true, true}};
+    float x = -10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.movedBefore << " " << c.otherMovedBetween);
+        auto* cc = Controller({x, 0.1f, 0});
+        auto* other = Controller({x + 3, 0.1f, 0});
+        x += 10;
+        Frames(1);
+        if (c.movedBefore) cc->Move({0, 0, 0.01f});
+        cc->radius = 1;
+        if (c.otherMovedBetween) other->Move({0, 0, 0.01f});
+        cc->Move({0, 0, 5});
+        const float z = cc->transform().position().z;
+        EXPECT_LT(z, 2.9f - 1 + 0.01f);
+        EXPECT_GT(z, 2.9f - 1 - cc->skinWidth - 0.05f);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
