@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
@@ -59,7 +59,9 @@ TEST(Transform, ReparentingUnderAnInactiveParentDeactivatesTheChild) {
 }
 
 std::uint32_t Bits(float f) {
-    return std::bit_cast<std::uint32_t>(f);
+    std::uint32_t bits = 0;  // the browser build's libc++ has no std::bit_cast
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
 }
 
 void ExpectSameBits(const Vector3& a, const Vector3& b) {
