@@ -92,11 +92,12 @@ async function main() {
     console.log(pad(r.label, 13) + pad(r.game.toFixed(2), 9) + pad(r.whole.toFixed(3), 9) +
                 pad(r.startup.toFixed(3), 11) + pad(r.rate.toFixed(1), 17) +
                 pad(r.playRate.toFixed(1), 12) + r.timedRate.toFixed(1));
-  const ratio = rows[0].playRate / rows[1].playRate;
-  console.log(`wasm plays ${ratio.toFixed(2)}x slower than native (the aim: within 2x)` +
-              `; whole processes ${(rows[0].rate / rows[1].rate).toFixed(2)}x` +
-              `; the play timed inside ${(rows[0].timedRate / rows[1].timedRate).toFixed(2)}x`);
-
+  // The play as the program times it is the figure: the start-up of a wasm module under node
+  // varies by more than the whole play takes natively, so subtracting it can say anything.
+  const ratio = rows[0].timedRate / rows[1].timedRate;
+  console.log(`wasm plays ${ratio.toFixed(2)}x slower than native, the play timed inside` +
+              ` (the aim: within 2x); whole processes ${(rows[0].rate / rows[1].rate).toFixed(2)}x` +
+              `; play alone by subtraction ${(rows[0].playRate / rows[1].playRate).toFixed(2)}x`);
   console.log('\nDownload (bytes)');
   console.log(pad('', 16) + pad('raw', 11) + 'brotli');
   let raw = 0, packed = 0;
