@@ -63,12 +63,6 @@ void PhysicsWorld::Refresh(GameObject& object) {
     _impl->Rebuild(object);
 }
 
-void PhysicsWorld::RefreshIfReshaped(Collider& collider) {
-    ColliderRecord* r = collider._record;
-    if (r && _impl->ShapesChanged(*r->link, collider.transform()))
-        _impl->Rebuild(collider.gameObject());
-}
-
 void PhysicsWorld::RefreshAndSync(Collider& collider) {
     ColliderRecord* r = collider._record;
     if (r && _impl->ShapesChanged(*r->link, collider.transform()))

@@ -48,9 +48,8 @@ public:
 
     // The object's set of physics components, their enabled state or its layer changed.
     void Refresh(GameObject& object);
-    // Rebuilds the collider's object if the collider's shape fields changed since it was built.
-    void RefreshIfReshaped(Collider& collider);
-    // RefreshIfReshaped, then SyncTransforms, which need not look at that object's shapes again.
+    // Rebuilds the collider's object if the collider's shape fields changed since it was built,
+    // then SyncTransforms, which need not look at that object's shapes again.
     void RefreshAndSync(Collider& collider);
 
     // Queries (see Physics).
