@@ -6,6 +6,7 @@
 // dynamic bodies are pushed aside by the simulation. It has no gravity of its own: callers
 // fold gravity into the delta they pass.
 #include <cstdint>
+#include <limits>
 
 #include "platform/physics/Collider.h"
 #include "platform/time/Event.h"
@@ -71,8 +72,9 @@ private:
     Vector3 _lastCentre{0, 0, 0};
     CollisionFlags _flags = CollisionFlags::None;
     Vector3 _velocity{0, 0, 0};
-    // The cosine of slopeLimit as last worked out, and the limit it was worked out for.
-    float _cosSlopeOf = -1, _cosSlope = 0;
+    // The cosine of slopeLimit as last worked out, and the limit it was worked out for (none
+    // yet: NaN equals no limit, where any number might be the designer's).
+    float _cosSlopeOf = std::numeric_limits<float>::quiet_NaN(), _cosSlope = 0;
 };
 
 }  // namespace engine

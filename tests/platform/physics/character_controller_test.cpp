@@ -174,12 +174,14 @@ TEST_F(ControllerTest, ClimbsLowStepsAndWalkableSlopesOnly) {
         float stepHeight;  // 0: a ramp instead
         float rampDegrees;
         bool climbs;
+        float slopeLimit = 45;  // degrees
     };
     const Case cases[] = {
         {"step below the offset", 0.25f, 0, true},
         {"step above the offset", 0.45f, 0, false},
         {"gentle ramp", 0, 30, true},
         {"steep ramp", 0, 60, false},
+        {"gentle ramp, limit below zero (none walkable)", 0, 30, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,6 +197,7 @@ TEST_F(ControllerTest, ClimbsLowStepsAndWalkableSlopesOnly) {
             ramp->transform().SetPosition(Vector3(2, 0, 0) - q * Vector3(-5, 0.5f, 0));
         }
         auto* cc = Controller({0, 0.1f, 0});
+        cc->slopeLimit = c.slopeLimit;
         auto* walker = cc->gameObject().AddComponent<Walker>();
         walker->walk = {3, 0, 0};
         for (int i = 0; i < 120; ++i) local.Step(Frame);
